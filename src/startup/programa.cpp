@@ -1,0 +1,20 @@
+#include "startup/programa.h"
+
+#include "compat/trebuc/utilidades.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+QString g_carpeta;
+} // namespace
+
+const QString& CarpetaPrograma() {
+    if (g_carpeta.isEmpty() && QCoreApplication::instance())
+        g_carpeta = QCoreApplication::applicationDirPath();
+    return g_carpeta;
+}
+
+void setCarpetaPrograma(const QString& carpeta) { g_carpeta = QDir(carpeta).absolutePath(); }
+
+QString RutaPrograma(const QString& fichero) { return Utilidades::UneRuta(CarpetaPrograma(), fichero); }
