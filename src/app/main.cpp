@@ -1,3 +1,5 @@
+#include "startup/almacenini.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QSocketNotifier>
@@ -17,6 +19,7 @@ void onSignal(int) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(MIRVEX_PRODUCT_NAME));
+    AlmacenIni::installForFicheroIni();
 
     // SIGTERM and SIGINT end the program as closing every window would.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {

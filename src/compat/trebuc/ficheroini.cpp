@@ -2,86 +2,60 @@
 
 #include "compat/trebuc/utilidades.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
-bool isHeader(const QString& line, QString* name) {
-    const QString t = line.trimmed();
-    if (!line.startsWith('[') || !t.endsWith(']')) return false;
-    if (name) *name = t.mid(1, t.size() - 2).trimmed();
-    return true;
-}
+FicheroIni::Store* g_store = nullptr;
 
-// Index range [first, end) of the section's body lines; first = -1 when absent.
-void findSection(const QStringList& lines, const QString& section, int& first, int& end) {
-    first = -1;
-    end = lines.size();
-    for (int i = 0; i < lines.size(); ++i) {
-        QString name;
-        if (!isHeader(lines[i], &name)) continue;
-        if (first >= 0) {
-            end = i;
-            return;
-        }
-        if (name.compare(section, Qt::CaseInsensitive) == 0) first = i + 1;
-    }
-}
-
-int findKey(const QStringList& lines, int first, int end, const QString& key) {
-    for (int i = first; i < end; ++i) {
-        const int eq = lines[i].indexOf('=');
-        if (eq > 0 && lines[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return i;
-    }
-    return -1;
-}
-
-QStringList readLines(const QString& path, bool* existed) {
-    QString text;
-    *existed = Utilidades::LeeFichero(path, text);
-    if (!*existed || text.isEmpty()) return {};
-    text.replace("\r\n", "\n");
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+QStringList bodyLines(QString body) {
+    QStringList lines;
+    while (!body.isEmpty()) lines << Utilidades::CortaHasta(body, QStringLiteral("\r\n"));
     return lines;
+}
+
+// The section's value of the key as the section readers see it: the last line of the key wins.
+bool find(const FicheroIni& ini, const QString& clave, QString& valor) {
+    QString body;
+    if (!g_store || !g_store->readSection(ini.Fichero, ini.Seccion, body)) return false;
+    bool found = false;
+    for (const QString& line : bodyLines(body)) found = g_store->isKeyLine(line, clave, valor) || found;
+    return found;
 }
 } // namespace
 
+void FicheroIni::setStore(Store* store) { g_store = store; }
+FicheroIni::Store* FicheroIni::store() { return g_store; }
+
 QString FicheroIni::Valor(const QString& clave) const {
-    bool existed = false;
-    const QStringList lines = readLines(Fichero, &existed);
-    int first, end;
-    findSection(lines, Seccion, first, end);
-    if (first < 0) return QString();
-    const int k = findKey(lines, first, end, clave);
-    return k < 0 ? QString() : lines[k].mid(lines[k].indexOf('=') + 1).trimmed();
+    QString valor;
+    return find(*this, clave, valor) ? valor : QString();
 }
 
 bool FicheroIni::Existe(const QString& clave) const {
-    bool existed = false;
-    const QStringList lines = readLines(Fichero, &existed);
-    int first, end;
-    findSection(lines, Seccion, first, end);
-    return first >= 0 && findKey(lines, first, end, clave) >= 0;
+    QString valor;
+    return find(*this, clave, valor);
 }
 
 bool FicheroIni::setValor(const QString& clave, const QString& valor) {
-    bool existed = false;
-    QStringList lines = readLines(Fichero, &existed);
-    if (!existed && QFile::exists(Fichero)) return false; // unreadable: never overwrite it
-    const QString line = clave + "= " + valor;
-    int first, end;
-    findSection(lines, Seccion, first, end);
-    if (first < 0) {
-        lines << "[" + Seccion + "]" << line;
-    } else {
-        const int k = findKey(lines, first, end, clave);
-        if (k >= 0) lines[k] = line;
-        else {
-            int at = end;
-            while (at > first && lines[at - 1].trimmed().isEmpty()) --at; // before trailing blank lines
-            lines.insert(at, line);
+    if (!g_store) return false;
+    QString body;
+    // A file that cannot be read is refused by the write below, a missing one is created.
+    if (!g_store->readSection(Fichero, Seccion, body)) body.clear();
+    QStringList lines = bodyLines(body);
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // the writer adds the separation
+    const QString line = clave + QStringLiteral("= ") + valor;
+    bool written = false;
+    for (qsizetype i = 0; i < lines.size();) {
+        QString old;
+        if (!g_store->isKeyLine(lines[i], clave, old)) {
+            ++i;
+        } else if (!written) {
+            lines[i++] = line;
+            written = true;
+        } else {
+            lines.removeAt(i); // a repeated key would hide the new value
         }
     }
-    return Utilidades::EscribeFichero(Fichero, lines.join("\r\n") + "\r\n");
+    if (!written) lines << line;
+    return g_store->writeSection(Fichero, Seccion, lines.join(QStringLiteral("\r\n")));
 }

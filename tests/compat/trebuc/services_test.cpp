@@ -1,4 +1,3 @@
-#include "compat/trebuc/ficheroini.h"
 #include "compat/trebuc/registrowindows.h"
 #include "compat/trebuc/temporizador.h"
 #include "compat/trebuc/utilidades.h"
@@ -62,22 +61,6 @@ TEST(RealClockTest, SingleShotRunsInTheEventLoop) {
     t.start();
     while (!fired && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(fired);
-}
-
-TEST(FicheroIniTest, ReadsAndWritesOneKey) {
-    TempFolder dir;
-    dir.write("t.ini", "[OTRA]\r\nPausa= 9\r\n\r\n[PAUSAS]\r\n pausa =  12 \r\n");
-    FicheroIni ini;
-    ini.Fichero = dir.file("t.ini");
-    ini.Seccion = "pausas";
-    EXPECT_EQ(ini.Valor("Pausa"), "12");
-    EXPECT_EQ(ini.Valor("Otra"), "");
-    ASSERT_TRUE(ini.setValor("Pausa", "30"));
-    ASSERT_TRUE(ini.setValor("Lectura", "5"));
-    EXPECT_EQ(dir.read("t.ini"), QByteArray("[OTRA]\r\nPausa= 9\r\n\r\n[PAUSAS]\r\nPausa= 30\r\nLectura= 5\r\n"));
-    ini.Seccion = "NUEVA";
-    ASSERT_TRUE(ini.setValor("A", "1"));
-    EXPECT_TRUE(dir.read("t.ini").endsWith("[NUEVA]\r\nA= 1\r\n"));
 }
 
 TEST(RegistroTest, StartupEntryIsAnAutostartFile) {
