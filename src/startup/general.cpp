@@ -51,19 +51,18 @@ QString unirNumeros(const std::optional<QList<double>>& l) {
     return parts.join(',');
 }
 
-// A password field: the stored hash, or "" for no password. Anything that is not a valid
-// hash (including the reversible forms of older files) reads as no password.
-QString leerClave(const QString& stored) {
-    if (!Utilidades::EsClaveValida(stored) || Utilidades::EsClaveVacia(stored)) return QString();
-    return stored;
-}
+// A password field holds the stored hash. Anything that is not a valid hash (including the
+// reversible forms of older files) reads as no password.
+QString leerClave(const QString& stored) { return Utilidades::EsClaveValida(stored) ? stored : QString(); }
 
-QString escribirClave(const QString& password) {
-    if (Utilidades::EsClaveValida(password)) return password;
-    QString stored;
-    bool ok = false;
-    Utilidades::CodificaClave(QString(), stored, ok);
-    return stored;
+// The stored form of a password; "no password" gets the hash of the empty password, kept in
+// memory too so that the file does not change at every write.
+QString escribirClave(QString& password) {
+    if (!Utilidades::EsClaveValida(password)) {
+        bool ok = false;
+        Utilidades::CodificaClave(QString(), password, ok);
+    }
+    return password;
 }
 
 QString textoNivel(int16_t nivel) {
@@ -397,13 +396,13 @@ void leerLinea(const QString& linea) {
     QString valor;
     for (const Clave& c : claves()) {
         if (!c.leer) continue;
-        if (LeerClave(linea, QString::fromUtf8(c.nombre), valor)) {
+        if (AlmacenIni::LeerClave(linea, QString::fromUtf8(c.nombre), valor)) {
             c.leer(valor);
             return;
         }
     }
     int16_t indice = 0;
-    if (LeerClaveIndice(linea, QStringLiteral("UsoDirecto"), indice, valor)) {
+    if (AlmacenIni::LeerClaveIndice(linea, QStringLiteral("UsoDirecto"), indice, valor)) {
         if (indice < 1 || indice > 6) return;
         CfgEntradaDirecta& d = General().UsoDirecto[indice];
         QString rest = valor;
@@ -421,6 +420,7 @@ void leerLinea(const QString& linea) {
 void ConfiguracionPorDefecto() {
     ConfigGeneral& g = General();
     g = ConfigGeneral{};
+    AlmacenIni::setActiveBlockSource([] { return General().BloqueActivo; });
     g.SeparadorDecimal = SeparadorDecimalLocal();
     g.BaseDatos = RutaPrograma(QStringLiteral("MirvexBase.MDB"));
     g.NombreAuxSingular[1] = QStringLiteral("Origen");
@@ -430,9 +430,9 @@ void ConfiguracionPorDefecto() {
     g.NombreAuxPlural[2] = QStringLiteral("Destinos");
     g.NombreAuxAbrev[2] = QStringLiteral("Dno.");
     for (int n = 3; n <= 6; ++n) {
-        g.NombreAuxSingular[n] = ObtenerTexto(n, QStringLiteral("DfltAux"));
-        g.NombreAuxPlural[n] = ObtenerTexto(n + 6, QStringLiteral("DfltAux"));
-        g.NombreAuxAbrev[n] = ObtenerTexto(n + 12, QStringLiteral("DfltAux"));
+        g.NombreAuxSingular[n] = Literal::ObtenerTexto(n, QStringLiteral("DfltAux"));
+        g.NombreAuxPlural[n] = Literal::ObtenerTexto(n + 6, QStringLiteral("DfltAux"));
+        g.NombreAuxAbrev[n] = Literal::ObtenerTexto(n + 12, QStringLiteral("DfltAux"));
     }
     g.AltoTeclado = kAltoTecladoPorDefecto;
     Vb::setSeparadores(g.SeparadorDecimal.at(0), g.SeparadorDecimal == "," ? '.' : ',');
@@ -441,8 +441,8 @@ void ConfiguracionPorDefecto() {
 void LeerSeccionGeneral(bool principal, bool& ok) {
     ok = false;
     QString file;
-    if (!(principal ? LeerFicheroPrincipal(file) : LeerFicheroBloque(file))) return;
-    QString body = ExtraerSeccion(file, QStringLiteral("GENERAL"));
+    if (!(principal ? AlmacenIni::LeerFicheroPrincipal(file) : AlmacenIni::LeerFicheroBloque(file))) return;
+    QString body = AlmacenIni::ExtraerSeccion(file, QStringLiteral("GENERAL"));
     if (body.isEmpty()) return;
     while (!body.isEmpty()) leerLinea(Utilidades::CortaHasta(body, QStringLiteral("\r\n")));
     ok = true;
@@ -457,12 +457,12 @@ void LeerGeneral(bool& ok, const Variant& bloque) {
 
 bool GrabarGeneral() {
     QString main;
-    for (const Clave& c : claves()) AgregarClave(main, QString::fromUtf8(c.nombre), Variant(c.escribir()));
-    const bool okMain = GrabarSeccion(true, QStringLiteral("GENERAL"), main);
+    for (const Clave& c : claves()) AlmacenIni::AgregarClave(main, QString::fromUtf8(c.nombre), Variant(c.escribir()));
+    const bool okMain = AlmacenIni::GrabarSeccion(true, QStringLiteral("GENERAL"), main);
     QString block;
     for (const char* k : {"TablaPesadas", "Partida", "FicheroTexto", "NombreTexto", "MáscaraTexto"})
-        AgregarClave(block, QString::fromUtf8(k), Variant(buscar(k)->escribir()));
-    const bool okBlock = GrabarSeccion(false, QStringLiteral("GENERAL"), block);
+        AlmacenIni::AgregarClave(block, QString::fromUtf8(k), Variant(buscar(k)->escribir()));
+    const bool okBlock = AlmacenIni::GrabarSeccion(false, QStringLiteral("GENERAL"), block);
     return okMain && okBlock;
 }
 
@@ -504,6 +504,8 @@ bool PonerPassword(QString& destino, const QString& tecleado) {
     destino = stored;
     return true;
 }
+
+bool SinPassword(const QString& guardado) { return guardado.isEmpty() || Utilidades::EsClaveVacia(guardado); }
 
 bool PasswordCorrecta(const QString& guardado, const QString& tecleado) {
     if (guardado.isEmpty()) return tecleado.trimmed().isEmpty();

@@ -78,7 +78,7 @@ struct ConfigGeneral {
     bool NormalizarMatriculas = true;
     std::optional<QStringList> MascaraMatriculas = QStringList{"AXNXXXAX", "NXXXAAA", "ANXXXXX"};
     QString SeparadorMatriculas = QStringLiteral("-");
-    // Passwords hold the stored hash (Utilidades::CodificaClave), or "" for no password.
+    // Passwords hold the stored hash (Utilidades::CodificaClave); "" or the hash of "" is no password.
     QString Password1;
     int16_t AccesoPesadasAnteriores = 0;
     QString Password2;
@@ -126,5 +126,7 @@ int32_t MascaraModificadores(const QString& texto);
 // Sets a password from what the operator typed: false (nothing changed) when it is longer
 // than the 4 characters a password may have. Stored as a salted hash.
 bool PonerPassword(QString& destino, const QString& tecleado);
+// True when no password is set (nothing stored, or the hash of the empty password).
+bool SinPassword(const QString& guardado);
 // True when the typed text opens a password ("" opens an empty password).
 bool PasswordCorrecta(const QString& guardado, const QString& tecleado);

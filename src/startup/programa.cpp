@@ -1,6 +1,7 @@
 #include "startup/programa.h"
 
 #include "compat/trebuc/utilidades.h"
+#include "startup/almacenini.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,9 @@ const QString& CarpetaPrograma() {
     return g_carpeta;
 }
 
-void setCarpetaPrograma(const QString& carpeta) { g_carpeta = QDir(carpeta).absolutePath(); }
+void setCarpetaPrograma(const QString& carpeta) {
+    g_carpeta = QDir(carpeta).absolutePath();
+    AlmacenIni::setFolder(g_carpeta);
+}
 
 QString RutaPrograma(const QString& fichero) { return Utilidades::UneRuta(CarpetaPrograma(), fichero); }

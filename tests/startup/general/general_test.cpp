@@ -15,7 +15,7 @@ class GeneralTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setCarpetaPrograma(dir.path());
-        CargarTextosBase();
+        Literal::CargarTextosBase();
         ConfiguracionPorDefecto();
     }
     void TearDown() override { setVersionServicioParaPruebas(-1); }
@@ -115,6 +115,13 @@ QString goldenGeneral(const QString& folder) {
     return "\r\n[GENERAL]\r\n" + l.join("\r\n");
 }
 
+// Line by line, so a failure names the line.
+void expectSameLines(const QString& actual, const QString& expected) {
+    const QStringList a = actual.split("\r\n"), e = expected.split("\r\n");
+    for (int i = 0; i < std::max(a.size(), e.size()); ++i)
+        EXPECT_EQ(a.value(i).toStdString(), e.value(i).toStdString()) << "line " << i;
+}
+
 // The hashes are salted: compare their shape, then blank them out.
 QString maskPasswords(QString text) {
     static const QRegularExpression p1("Password1= \\|[A-Za-z0-9_-]{16}[0-9A-F]{16}\\|");
@@ -131,7 +138,7 @@ TEST_F(GeneralTest, FirstStartWritesEveryKeyInOrder) {
     LeerGeneral(ok);
     EXPECT_FALSE(ok);
     ASSERT_TRUE(GrabarGeneral());
-    EXPECT_EQ(maskPasswords(text("Mirvex.INI")), goldenGeneral(dir.path()));
+    expectSameLines(maskPasswords(text("Mirvex.INI")), goldenGeneral(dir.path()));
     EXPECT_EQ(text("BQACTV00.INI"), QString::fromUtf8("\r\n[GENERAL]\r\nTablaPesadas= PESADA\r\nPartida=  0\r\n"
                                                       "FicheroTexto= No\r\nNombreTexto= \r\nMáscaraTexto= "
                                                       "NNNNNNMMMMMMMMMMVVVVVVDDDDDDFFFFFFFFFFEEEEEEEESSSSSSSSBBBBBBBBTTTTTTTT"));
@@ -139,8 +146,10 @@ TEST_F(GeneralTest, FirstStartWritesEveryKeyInOrder) {
     General().Password1 = "x";
     LeerGeneral(ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(General().Password1, "");
-    EXPECT_EQ(General().Password2, "");
+    EXPECT_TRUE(SinPassword(General().Password1));
+    EXPECT_TRUE(SinPassword(General().Password2));
+    EXPECT_TRUE(PasswordCorrecta(General().Password1, ""));
+    EXPECT_FALSE(PasswordCorrecta(General().Password1, "A"));
 }
 
 TEST_F(GeneralTest, ReadThenWriteKeepsTheBytes) {
@@ -151,7 +160,7 @@ TEST_F(GeneralTest, ReadThenWriteKeepsTheBytes) {
     leer();
     EXPECT_EQ(General().DecimalesPeso, 0);
     ASSERT_TRUE(GrabarGeneral());
-    EXPECT_EQ(dir.read("Mirvex.INI"), first);
+    expectSameLines(text("Mirvex.INI"), trebuc::Cp1252::decode(first));
 }
 
 TEST_F(GeneralTest, ReadCases) {
