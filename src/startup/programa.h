@@ -1,0 +1,9 @@
+#pragma once
+// The program folder: the executable's folder, or the one given with --folder. It holds the
+// INI files, the database, masks and language files.
+#include <QString>
+
+const QString& CarpetaPrograma();
+void setCarpetaPrograma(const QString& carpeta);
+// The full path of a file of the program folder.
+QString RutaPrograma(const QString& fichero);
