@@ -1,9 +1,18 @@
+#include "compat/dde/canaldde.h"
+#include "compat/dde/instanciaunica.h"
+#include "operation/forms/operativa.h"
 #include "startup/almacenini.h"
+#include "startup/arranque.h"
+#include "startup/general.h"
+#include "startup/objetomarca.h"
+#include "startup/programa.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,33 +23,73 @@ void onSignal(int) {
     const char c = 1;
     [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
 }
+
+// SIGTERM and SIGINT end the program as closing every window would.
+void instalarSenales(QApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char c;
+        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
+        QApplication::closeAllWindows();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+QString carpetaDeArgumentos(const QStringList& args) {
+    for (int i = 1; i < args.size(); ++i)
+        if (args[i] == QLatin1String("--folder") && i + 1 < args.size()) return args[i + 1];
+    return QCoreApplication::applicationDirPath();
+}
+
+// A second copy hands over to the first: it sends SHOW and ends, touching no file.
+int entregarALaPrimera(QApplication& app, const QString& folder) {
+    dde::ClienteDde client;
+    QObject::connect(&client, &dde::ClienteDde::terminado, &app, [&app](bool) { app.quit(); });
+    client.ejecutar(folder, QStringLiteral("Operativa"), QStringLiteral("SHOW"), 3000);
+    app.exec();
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(MIRVEX_PRODUCT_NAME));
-    AlmacenIni::installForFicheroIni();
+    QApplication::setQuitOnLastWindowClosed(false); // the wait loop decides when to end
 
-    // SIGTERM and SIGINT end the program as closing every window would.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-            char c;
-            [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
-            QApplication::closeAllWindows();
-            QApplication::quit();
-        });
-        struct sigaction sa {};
-        sa.sa_handler = onSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &sa, nullptr);
-        sigaction(SIGINT, &sa, nullptr);
+    const QString folder = QDir(carpetaDeArgumentos(app.arguments())).absolutePath();
+    if (!QDir(folder).exists()) {
+        std::fprintf(stderr, "mirvex: the program folder %s does not exist\n", qPrintable(folder));
+        return 2;
+    }
+    dde::InstanciaUnica instancia(folder);
+    if (!instancia.primera()) return entregarALaPrimera(app, folder);
+
+    QDir::setCurrent(folder);
+    setCarpetaPrograma(folder);
+    AlmacenIni::installForFicheroIni();
+    instalarSenales(app);
+
+    Arranque::SecuenciaInicio();
+
+    {
+        auto* operativa = new Operativa();
+        operativa->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<Operativa> op(operativa);
+        operativa->AbrirCanal(folder);
+        operativa->Arranque(General().EjecucionOculta);
+
+        BucleEspera bucle([op] { return op && op->ToyCargao(); });
+        bucle.Ejecutar();
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral(MIRVEX_PRODUCT_NAME));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    const bool ok = Arranque::EscribirConfiguracion();
+    LiberarObjetoMarca();
+    if (!ok) std::fprintf(stderr, "mirvex: the configuration could not be written in %s\n", qPrintable(folder));
+    return ok ? 0 : 1;
 }

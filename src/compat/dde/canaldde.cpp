@@ -70,7 +70,8 @@ void ClienteDde::ejecutar(const QString& programFolder, const QString& topic, co
         m_done = true;
         s->abort();
         s->deleteLater();
-        Q_EMIT terminado(ok);
+        // queued: connectToServer may fail before the caller has entered its event loop
+        QMetaObject::invokeMethod(this, [this, ok] { Q_EMIT terminado(ok); }, Qt::QueuedConnection);
     };
     auto buffer = std::make_shared<QByteArray>();
     connect(s, &QLocalSocket::connected, this, [s, command] {

@@ -34,7 +34,8 @@ private:
 };
 
 // Sends one command and reports the answer through done(true) for OK, done(false) for a
-// refusal, no server, a broken line or a time-out. Never blocks.
+// refusal, no server, a broken line or a time-out. Never blocks; the answer always arrives
+// from the event loop, never from inside ejecutar().
 class ClienteDde : public QObject {
     Q_OBJECT
 public:

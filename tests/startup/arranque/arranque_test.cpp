@@ -1,0 +1,186 @@
+#include "compat/trebuc/codec1252.h"
+#include "startup/arranque.h"
+#include "startup/catalogotextos.h"
+#include "startup/dispositivosvivos.h"
+#include "startup/general.h"
+#include "startup/programa.h"
+#include "support/tempfolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString program() { return QStringLiteral(MIRVEX_BUILD_DIR "/mirvex"); }
+QString ddeTool() { return QStringLiteral(MIRVEX_BUILD_DIR "/mirvex-dde"); }
+
+QProcessEnvironment offscreen() {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+bool waitFor(const std::function<bool()>& cond, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Runs the DDE client tool against a folder: its printed answer and exit code.
+std::pair<QString, int> dde(const QString& folder, const QString& command) {
+    QProcess p;
+    p.start(ddeTool(), {"--folder", folder, command});
+    p.waitForFinished(20000);
+    return {QString::fromUtf8(p.readAllStandardOutput()).trimmed(), p.exitCode()};
+}
+
+struct Running {
+    QProcess process;
+    explicit Running(const QString& folder) {
+        process.setProcessEnvironment(offscreen());
+        process.start(program(), {"--folder", folder});
+    }
+    ~Running() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+// Section headers of an INI file, in order.
+QStringList sections(const QByteArray& bytes) {
+    QStringList out;
+    for (const QString& line : trebuc::Cp1252::decode(bytes).split("\r\n"))
+        if (line.startsWith('[')) out << line;
+    return out;
+}
+
+} // namespace
+
+TEST(ProgramaTest, FirstStartWritesTheSettingsAndSigtermEndsInOrder) {
+    TempFolder dir;
+    Running first(dir.path());
+    ASSERT_TRUE(first.process.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return dir.exists("Mirvex.INI") && dde(dir.path(), "SHOW").second == 0; }));
+    EXPECT_TRUE(sections(dir.read("Mirvex.INI")).contains("[GENERAL]"));
+    EXPECT_EQ(sections(dir.read("BQACTV00.INI")), QStringList{"[GENERAL]"});
+
+    ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+    ASSERT_TRUE(first.process.waitForFinished(20000));
+    EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process.exitCode(), 0) << first.process.readAllStandardError().toStdString();
+    EXPECT_EQ(sections(dir.read("Mirvex.INI")).value(0), "[GENERAL]");
+}
+
+TEST(ProgramaTest, SecondCopyHandsOverAndTouchesNoFile) {
+    TempFolder dir, other;
+    Running first(dir.path());
+    ASSERT_TRUE(waitFor([&] { return dde(dir.path(), "SHOW").second == 0; }));
+
+    QMap<QString, std::pair<QByteArray, QDateTime>> before;
+    for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+        before[f.fileName()] = {dir.read(f.fileName()), f.lastModified()};
+
+    QProcess second;
+    second.setProcessEnvironment(offscreen());
+    second.start(program(), {"--folder", dir.path()});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+
+    QMap<QString, std::pair<QByteArray, QDateTime>> after;
+    for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+        after[f.fileName()] = {dir.read(f.fileName()), f.lastModified()};
+    EXPECT_EQ(before.keys(), after.keys());
+    EXPECT_TRUE(before == after);
+
+    // on another folder a copy runs on its own
+    Running independent(other.path());
+    ASSERT_TRUE(waitFor([&] { return dde(other.path(), "SHOW").second == 0; }));
+    EXPECT_EQ(independent.process.state(), QProcess::Running);
+}
+
+TEST(ProgramaTest, DdeClientAnswers) {
+    TempFolder dir;
+    Running first(dir.path());
+    ASSERT_TRUE(waitFor([&] { return dde(dir.path(), "SHOW").second == 0; }));
+    struct Case { const char* command; const char* answer; int code; } cases[] = {
+        {"SHOW", "OK", 0}, {"WAKEUP", "OK", 0}, {"show", "OK", 0}, {"SHOW x", "REFUSED", 1}, {"FOO", "REFUSED", 1}};
+    for (const auto& c : cases) {
+        const auto [answer, code] = dde(dir.path(), c.command);
+        EXPECT_EQ(answer, c.answer) << c.command;
+        EXPECT_EQ(code, c.code) << c.command;
+    }
+}
+
+namespace {
+class FakePool : public DispositivosVivos {
+public:
+    bool alive = true;
+    bool zombie = false;
+    int sweeps = 0;
+    bool HayDispositivosVivos() override { return alive; }
+    void RecogerDispositivosZombi() override {
+        ++sweeps;
+        if (zombie) alive = false;
+    }
+};
+} // namespace
+
+TEST(BucleEsperaTest, GoesOnWhileADeviceLivesAndEndsWhenItIsSwept) {
+    FakePool pool;
+    DispositivosVivos::setInstancia(&pool);
+    BucleEspera bucle([] { return false; }, 10);
+    EXPECT_TRUE(bucle.Seguir()); // no window, screen unloaded, but a device lives
+    QTimer::singleShot(200, [&] { pool.zombie = true; });
+    bool ended = false;
+    QObject::connect(&bucle, &BucleEspera::terminado, [&] { ended = true; });
+    bucle.Ejecutar();
+    EXPECT_TRUE(ended);
+    EXPECT_GE(pool.sweeps, 2);
+    EXPECT_FALSE(bucle.Seguir());
+    DispositivosVivos::setInstancia(nullptr);
+}
+
+TEST(BucleEsperaTest, AnOpenWindowOrTheScreenKeepsItGoing) {
+    BucleEspera screen([] { return true; });
+    EXPECT_TRUE(screen.Seguir());
+    BucleEspera none([] { return false; });
+    EXPECT_FALSE(none.Seguir());
+    QWidget w;
+    w.show();
+    EXPECT_TRUE(none.Seguir());
+    w.close();
+    EXPECT_FALSE(none.Seguir());
+}
+
+TEST(IdiomaTest, FrenchLocaleLoadsFrancaisWithoutKeepingIt) {
+    TempFolder dir;
+    setCarpetaPrograma(dir.path());
+    dir.write("francais.lgj", "[Operativa]\r\n0003:POIDS'\r\n");
+    Literal::CargarTextosBase();
+    ConfiguracionPorDefecto();
+    GrabarGeneral(); // Idioma= empty in the file
+    Arranque::ElegirIdioma(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(Literal::ObtenerTexto(3, "Operativa"), "POIDS");
+    EXPECT_EQ(General().Idioma, "");
+    GrabarGeneral();
+    EXPECT_TRUE(dir.read("Mirvex.INI").contains("\r\nIdioma= \r\n"));
+
+    Literal::CargarTextosBase();
+    Arranque::ElegirIdioma(QLocale(QLocale::Spanish, QLocale::Spain));
+    EXPECT_NE(Literal::ObtenerTexto(3, "Operativa"), "POIDS");
+}
