@@ -33,7 +33,14 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("mirvex-peer"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal or a TCP port."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated device on a pseudo-terminal or a TCP port.\n"
+        "Script lines:\n"
+        "  on \"REQUEST\" reply \"REPLY\" [delay MS] [gap MS] [times N]\n"
+        "  on any reply echo | on \"REQUEST\" reply nothing\n"
+        "  every MS send \"BYTES\" [start MS] [times N] [gap MS]\n"
+        "  at MS send \"BYTES\" [gap MS]\n"
+        "Inside quotes {N} is the byte N: {2} STX, {13} CR, {34} a quote, {123} a brace."));
     parser.addHelpOption();
     const QCommandLineOption model(QStringList{QStringLiteral("m"), QStringLiteral("model")},
                                    QStringLiteral("Device model to simulate."), QStringLiteral("name"));

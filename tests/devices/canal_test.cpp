@@ -192,6 +192,23 @@ TEST_F(LineTest, LeftoverOfATimedOutReplyLeadsTheNext) {
     EXPECT_EQ(owner.answers[1].rx, s("1234\r"));
 }
 
+// A fixed-length reply that came too short stays in the port until the next reply is armed,
+// which drops it: the next reply is only its own characters.
+TEST_F(LineTest, ArmingTheReplyDropsWhatWaitsInThePort) {
+    PeerScript script;
+    script.on("A", "123", 1);
+    script.on("B", "45678", 1);
+    load(script);
+    RecordingOwner owner(&clock);
+    owner.onAnswer = [this](RecordingOwner& o, const Answer&) { line->CerrarProtocolo(&o); };
+    line->Pregunta1(s("A"), 50, 5, Variant(), &owner);
+    line->Pregunta1(s("B"), 50, 5, Variant(), &owner);
+    clock.advance(500);
+    ASSERT_EQ(owner.answers.size(), 2);
+    EXPECT_EQ(owner.answers[0].res, CodigoResultado::SinRespuesta);
+    EXPECT_EQ(owner.answers[1].rx, s("45678"));
+}
+
 TEST_F(LineTest, TheHeadIsServedAgainUntilItsOwnerClosesIt) {
     PeerScript script;
     script.on("P", "7\r", 2);
