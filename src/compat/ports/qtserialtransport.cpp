@@ -1,0 +1,111 @@
+#include "compat/ports/qtserialtransport.h"
+
+#include "compat/ports/portmap.h"
+
+#include <QSerialPort>
+
+namespace ports {
+
+namespace {
+QSerialPort::Parity toQt(SerialSettings::Parity p) {
+    switch (p) {
+    case SerialSettings::Parity::Even: return QSerialPort::EvenParity;
+    case SerialSettings::Parity::Odd: return QSerialPort::OddParity;
+    case SerialSettings::Parity::Mark: return QSerialPort::MarkParity;
+    case SerialSettings::Parity::Space: return QSerialPort::SpaceParity;
+    case SerialSettings::Parity::None: break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits toQt(SerialSettings::StopBits s) {
+    switch (s) {
+    case SerialSettings::StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
+    case SerialSettings::StopBits::Two: return QSerialPort::TwoStop;
+    case SerialSettings::StopBits::One: break;
+    }
+    return QSerialPort::OneStop;
+}
+} // namespace
+
+QtSerialTransport::QtSerialTransport() : m_port(new QSerialPort()) {
+    m_port->setReadBufferSize(kReadBufferSize);
+    QObject::connect(m_port, &QSerialPort::readyRead, m_port, [this] {
+        if (listener()) listener()->serialDataArrived();
+    });
+    QObject::connect(m_port, &QSerialPort::bytesWritten, m_port, [this](qint64) {
+        if (m_port->bytesToWrite() == 0 && listener()) listener()->serialOutputEmpty();
+    });
+    QObject::connect(m_port, &QSerialPort::errorOccurred, m_port, [this](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::ResourceError || !m_port->isOpen()) return;
+        m_port->close();
+        if (listener()) listener()->serialPortLost();
+    });
+}
+
+QtSerialTransport::~QtSerialTransport() {
+    // The port may be in the middle of emitting one of its signals: let the event loop free it.
+    QObject::disconnect(m_port, nullptr, nullptr, nullptr);
+    if (m_port->isOpen()) m_port->close();
+    m_port->deleteLater();
+}
+
+bool QtSerialTransport::open(int port, const SerialSettings& settings) {
+    if (m_port->isOpen()) close();
+    const QString device = PortMap::serialDevice(port);
+    if (device.isEmpty()) return false;
+    m_port->setPortName(device);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        m_port->clearError();
+        return false;
+    }
+    const bool set = m_port->setBaudRate(settings.baudRate) && m_port->setParity(toQt(settings.parity)) &&
+                     m_port->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
+                     m_port->setStopBits(toQt(settings.stopBits)) &&
+                     m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!set) {
+        m_port->close();
+        m_port->clearError();
+        return false;
+    }
+    // Modem lines where the device has them; a pseudo-terminal refuses both, which is fine.
+    m_port->setRequestToSend(true);
+    m_port->setDataTerminalReady(true);
+    m_port->clearError();
+    return true;
+}
+
+void QtSerialTransport::close() {
+    if (!m_port->isOpen()) return;
+    m_port->setRequestToSend(false);
+    m_port->setDataTerminalReady(false);
+    m_port->close();
+    m_port->clearError();
+}
+
+bool QtSerialTransport::isOpen() const { return m_port->isOpen(); }
+
+bool QtSerialTransport::write(const QByteArray& bytes) {
+    if (!m_port->isOpen()) return false;
+    return m_port->write(bytes) == bytes.size();
+}
+
+qint64 QtSerialTransport::bytesToWrite() const { return m_port->isOpen() ? m_port->bytesToWrite() : 0; }
+
+void QtSerialTransport::clearOutput() {
+    if (m_port->isOpen()) m_port->clear(QSerialPort::Output);
+}
+
+qint64 QtSerialTransport::bytesAvailable() const { return m_port->isOpen() ? m_port->bytesAvailable() : 0; }
+
+QByteArray QtSerialTransport::read(qint64 maxBytes) {
+    if (!m_port->isOpen() || maxBytes <= 0) return QByteArray();
+    return m_port->read(maxBytes);
+}
+
+void QtSerialTransport::clearInput() {
+    if (!m_port->isOpen()) return;
+    m_port->clear(QSerialPort::Input);
+}
+
+} // namespace ports

@@ -1,0 +1,343 @@
+#include "devices/canal.h"
+
+#include "compat/trebuc/codec1252.h"
+#include "compat/trebuc/utilidades.h"
+#include "devices/codigoresultado.h"
+#include "devices/trafficmonitor.h"
+
+using trebuc::Variant;
+
+namespace {
+// Characters taken from the port at a time while a reply is gathered.
+constexpr qint64 kLectura = 4096;
+
+TrafficMonitor& visor() { return TrafficMonitor::current(); }
+QString texto(const QByteArray& bytes) { return trebuc::Cp1252::decode(bytes); }
+} // namespace
+
+canal::canal(std::unique_ptr<ports::SerialTransport> puerto, trebuc::Clock* clock)
+    : m_puerto(puerto ? std::move(puerto) : ports::SerialTransport::create()),
+      m_clock(clock ? clock : &trebuc::Clock::current()),
+      m_clk(m_clock),
+      m_despacho(m_clock) {
+    m_puerto->setListener(this);
+}
+
+canal::~canal() {
+    Descargar();
+    m_puerto->setListener(nullptr);
+}
+
+void canal::Cargar() {
+    m_resultOpn = CodigoResultado::AperturaEnCurso;
+    m_estado = Libre;
+    m_colas.clear();
+    abrirLinea();
+    m_tiempoCaracter = TiempoCaracter(LeerCfgCanal(m_canalUso).Parametros);
+}
+
+void canal::Descargar() {
+    m_clk.stop();
+    m_despacho.stop();
+    cerrarPuerto();
+}
+
+// ---- opening and closing -------------------------------------------------------------------
+
+void canal::abrirLinea() {
+    m_resultOpn = CodigoResultado::AperturaEnCurso;
+    visor().Display(QStringLiteral("(abrir canal: "), 0);
+    if (m_puerto->isOpen()) cerrarPuerto();
+    const CfgCanal cfg = LeerCfgCanal(m_canalUso);
+    const auto ajustes = ports::SerialSettings::parse(cfg.Parametros);
+    if (!ajustes || !m_puerto->open(cfg.Puerto, *ajustes)) {
+        m_resultOpn = CodigoResultado::CanalNoDisponible;
+        return;
+    }
+    m_estado = Libre;
+    m_resultOpn = CodigoResultado::Correcto;
+    m_puerto->clearInput();
+    visor().DisplayCrLf(QStringLiteral("res:") + Utilidades::EnteroATexto(m_resultOpn) + QLatin1Char(')'), 0);
+}
+
+void canal::cerrarPuerto() { m_puerto->close(); }
+
+void canal::Abrir() {
+    m_clk.stop();
+    m_estado = Libre;
+    m_colas.clear();
+    m_textoEnvio.clear();
+    abrirLinea();
+}
+
+void canal::cerrar() { cerrarPuerto(); }
+
+// ---- questions -----------------------------------------------------------------------------
+
+void canal::Pregunta1(const QString& s, int16_t t, int16_t w, const Variant& e, int16_t o, ClienteCanal* f) {
+    preguntar(1, s, t, w, e, o, f);
+}
+
+void canal::Pregunta2(const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
+    preguntar(2, s, t, w, e, 0, f);
+}
+
+void canal::preguntar(int q, const QString& s, int16_t t, int16_t w, const Variant& e, int16_t o, ClienteCanal* f) {
+    if (m_colas.add(q, s, t, w, e, std::max<int16_t>(o, 0), f) == 1 && m_estado == Libre) m_estado = Preparada;
+    programarDespacho();
+}
+
+void canal::MismaPreg1(const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
+    mismaPregunta(1, s, t, w, e, f);
+}
+
+void canal::MismaPreg2(const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
+    mismaPregunta(2, s, t, w, e, f);
+}
+
+void canal::mismaPregunta(int q, const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
+    if (m_estado != Libre) return; // only from inside an answer
+    m_colas.rewriteHead(q, s, t, w, e, f);
+}
+
+void canal::CerrarProtocolo(ClienteCanal* obj) {
+    if (!m_colas.current()) return;
+    if (m_estado != Libre && m_estado != Preparada) return;
+    if (!m_colas.closeHead(obj)) return;
+    m_estado = Preparada;
+    m_colas.clearCurrent();
+    programarDespacho();
+}
+
+void canal::SuprimirPendientes(ClienteCanal* frm) {
+    m_colas.removeOwner(frm);
+    abandonarSiDesaparecio();
+}
+
+// The question being served left its queue without being closed (its owner removed it or was
+// destroyed): the exchange is dropped, so the line does not wait for an answer nobody takes.
+void canal::abandonarSiDesaparecio() {
+    if (!m_colas.current() || m_colas.served()) return;
+    m_colas.clearCurrent();
+    if (m_estado == Transmitiendo || m_estado == Recibiendo || m_estado == Pausa) {
+        m_clk.stop();
+        m_textoEnvio.clear();
+        m_estado = Preparada;
+    }
+    programarDespacho();
+}
+
+// ---- dispatching and serving ---------------------------------------------------------------
+
+void canal::programarDespacho() {
+    if (m_estado != Preparada || m_colas.empty() || m_despacho.isActive()) return;
+    m_despacho.start(1, [this] { despachar(); });
+}
+
+void canal::despachar() {
+    if (m_estado != Preparada) return;
+    m_colas.removeGone();
+    if (m_colas.current() && !m_colas.served()) m_colas.clearCurrent();
+    if (m_colas.empty()) return;
+    if (m_colas.current())
+        servir(m_colas.current()); // the head again, until its owner closes it
+    else
+        servir(m_colas.count(1) ? 1 : 2);
+}
+
+void canal::servir(int q) {
+    bool fallo = false;
+    m_textoEnvio.clear();
+    if (m_resultOpn != CodigoResultado::Correcto) {
+        abrirLinea();
+        fallo = m_resultOpn != CodigoResultado::Correcto;
+    }
+    const PreguntaCanal p = m_colas.serve(q);
+    if (m_resultOpn == CodigoResultado::Correcto) {
+        if (p.Texto.isEmpty()) {
+            finEnvio(CodigoResultado::Correcto); // listen only
+            return;
+        }
+        fallo = enviar(p.Texto, p.PausaCaracter) != 0;
+    }
+    if (fallo) {
+        m_estado = Pausa;
+        m_clk.start(PausaFallo, [this] { ticReloj(); });
+    }
+}
+
+// 0 when the text went out, else why not: 1 port closed, 3 no room in the output buffer,
+// 4 line busy.
+int canal::enviar(const QString& s, int16_t pausa) {
+    if (!m_puerto->isOpen()) return 1;
+    if (m_puerto->bytesToWrite() + s.size() > m_puerto->outputBufferSize()) return 3;
+    if (m_estado != Libre && m_estado != Preparada) return 4;
+    m_clk.stop();
+    visor().Display(s + QStringLiteral("  ("), TrafficMonitor::Magenta);
+    int tiempo;
+    QString primero;
+    if (pausa != 0) {
+        m_textoEnvio = s;
+        m_posicion = 1;
+        m_pausaCaracter = pausa;
+        primero = s.left(1);
+        tiempo = pausa;
+    } else {
+        m_textoEnvio.clear();
+        m_posicion = 0;
+        primero = s;
+        tiempo = TiempoEnvio(s.size(), m_tiempoCaracter);
+    }
+    // Writing is the last step: the port may report the end of sending at once.
+    m_estado = Transmitiendo;
+    m_clk.start(tiempo, [this] { ticReloj(); });
+    escribir(primero);
+    return 0;
+}
+
+void canal::escribir(const QString& s) { m_puerto->write(trebuc::Cp1252::encode(s)); }
+
+bool canal::quedanCaracteres() const { return !m_textoEnvio.isEmpty() && m_posicion < m_textoEnvio.size(); }
+
+void canal::ticReloj() {
+    switch (m_estado) {
+    case Transmitiendo:
+        if (quedanCaracteres()) {
+            ++m_posicion;
+            m_clk.start(m_pausaCaracter, [this] { ticReloj(); });
+            escribir(m_textoEnvio.mid(m_posicion - 1, 1));
+            return;
+        }
+        {
+            const int16_t codigo = m_puerto->bytesToWrite() > 0 ? CodigoResultado::EnvioIncompleto
+                                                                 : CodigoResultado::Correcto;
+            m_puerto->clearOutput();
+            finEnvio(codigo);
+        }
+        return;
+    case Recibiendo:
+        responder(QString(), CodigoResultado::SinRespuesta);
+        return;
+    case Pausa:
+        finEnvio(CodigoResultado::NoTransmitido);
+        return;
+    default:
+        return;
+    }
+}
+
+void canal::serialOutputEmpty() {
+    if (m_estado != Transmitiendo) return; // a late report belongs to no exchange
+    m_clk.stop();
+    finEnvio(CodigoResultado::Correcto);
+}
+
+void canal::finEnvio(int16_t codigo) {
+    if (!m_colas.current()) return;
+    if (quedanCaracteres()) {
+        m_clk.start(m_pausaCaracter, [this] { ticReloj(); });
+        return;
+    }
+    m_textoEnvio.clear();
+    m_estado = Libre;
+    if (codigo != CodigoResultado::Correcto) {
+        visor().DisplayCrLf(QStringLiteral("KO)"), TrafficMonitor::Magenta);
+        responder(QString(), codigo);
+        return;
+    }
+    visor().DisplayCrLf(QStringLiteral("OK)"), TrafficMonitor::Magenta);
+    const PreguntaCanal* p = m_colas.served();
+    if (!p) {
+        m_estado = Preparada;
+        programarDespacho();
+        return;
+    }
+    int r;
+    if (p->FinRespuesta.isEmpty() && p->LongitudRespuesta == 0)
+        r = -1; // nothing to await
+    else if (!p->FinRespuesta.isEmpty() && p->LongitudRespuesta >= 1)
+        r = armarRecepcion(p->Espera, 0); // the length is then the least length
+    else
+        r = armarRecepcion(p->Espera, p->LongitudRespuesta);
+    if (r == -1)
+        responder(QString(), CodigoResultado::Correcto);
+    else if (r != 0)
+        responder(QString(), static_cast<int16_t>(r));
+}
+
+// 0 armed; 1 port closed; 4 line not free.
+int canal::armarRecepcion(int16_t espera, int16_t longitud) {
+    if (!m_puerto->isOpen()) return 1;
+    if (m_estado != Libre) return 4;
+    m_clk.stop();
+    m_longitudArmada = longitud < 1 ? int16_t(0) : longitud;
+    m_puerto->clearInput();
+    m_clk.start(TiempoRespuesta(m_tiempoCaracter, m_longitudArmada, espera), [this] { ticReloj(); });
+    m_estado = Recibiendo;
+    return 0;
+}
+
+// ---- receiving and answering ---------------------------------------------------------------
+
+void canal::serialDataArrived() {
+    if (!m_puerto->isOpen() || !m_colas.current()) {
+        const QByteArray todo = m_puerto->read(m_puerto->bytesAvailable());
+        if (!todo.isEmpty()) visor().DisplayCrLf(texto(todo), TrafficMonitor::Gris);
+        return;
+    }
+    const std::weak_ptr<int> vida = m_vida;
+    for (;;) {
+        if (m_estado == Recibiendo && m_longitudArmada > 0) {
+            if (m_puerto->bytesAvailable() < m_longitudArmada) return; // the rest is still on its way
+            const QString rx = texto(m_puerto->read(m_longitudArmada));
+            m_clk.stop();
+            responder(rx, CodigoResultado::Correcto);
+            if (vida.expired()) return;
+            continue;
+        }
+        const QByteArray trozo = m_puerto->read(kLectura);
+        if (trozo.isEmpty()) return;
+        if (m_estado != Recibiendo) {
+            m_puerto->clearInput();
+            m_recepcion.clear();
+            return;
+        }
+        m_recepcion += texto(trozo);
+        // A reply is found from its terminator backwards: the newest characters are the ones to keep.
+        if (m_recepcion.size() > MaximoRecepcion) m_recepcion.remove(0, m_recepcion.size() - MaximoRecepcion);
+        const PreguntaCanal* p = m_colas.served();
+        if (!p) continue;
+        const qsizetype largo = LongitudConTerminador(m_recepcion, p->FinRespuesta, p->LongitudRespuesta);
+        if (largo < 0) continue;
+        m_clk.stop();
+        const QString rx = m_recepcion.left(largo);
+        m_recepcion.clear();
+        responder(rx, CodigoResultado::Correcto);
+        if (vida.expired()) return;
+    }
+}
+
+void canal::serialPortLost() {
+    // The next question opens the port again.
+    m_resultOpn = CodigoResultado::CanalNoDisponible;
+}
+
+void canal::responder(const QString& rx, int16_t res) {
+    visor().DisplayCrLf(QStringLiteral("'") + rx + QStringLiteral("' (res:") + Utilidades::EnteroATexto(res) +
+                            QLatin1Char(')'),
+                        TrafficMonitor::Cian);
+    m_estado = Libre;
+    const int q = m_colas.current();
+    const PreguntaCanal* p = m_colas.served();
+    if (q && p && p->Propietario && !p->propietarioDesaparecido()) {
+        ClienteCanal* f = p->Propietario;
+        const std::weak_ptr<int> vida = m_vida;
+        if (q == 1)
+            f->Respuesta1(rx, res);
+        else
+            f->Respuesta2(rx, res);
+        if (vida.expired()) return; // the owner let the line go
+    }
+    m_estado = Preparada;
+    programarDespacho();
+}

@@ -1,0 +1,127 @@
+// A simulated device for trying the program without hardware: it opens a pseudo-terminal (or
+// listens on 127.0.0.1) and answers by the script of a device model or of a script file.
+//
+//   mirvex-peer --model echo                 # prints "pty /dev/pts/N": map a serial port to it
+//   mirvex-peer --script device.txt --tcp 4001
+//   mirvex-peer --list
+#include "peer/peermodels.h"
+#include "peer/ptypeer.h"
+#include "peer/tcppeer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+void complain(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mirvex-peer"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated device on a pseudo-terminal or a TCP port.\n"
+        "Script lines:\n"
+        "  on \"REQUEST\" reply \"REPLY\" [delay MS] [gap MS] [times N]\n"
+        "  on any reply echo | on \"REQUEST\" reply nothing\n"
+        "  every MS send \"BYTES\" [start MS] [times N] [gap MS]\n"
+        "  at MS send \"BYTES\" [gap MS]\n"
+        "Inside quotes {N} is the byte N: {2} STX, {13} CR, {34} a quote, {123} a brace."));
+    parser.addHelpOption();
+    const QCommandLineOption model(QStringList{QStringLiteral("m"), QStringLiteral("model")},
+                                   QStringLiteral("Device model to simulate."), QStringLiteral("name"));
+    const QCommandLineOption script(QStringList{QStringLiteral("s"), QStringLiteral("script")},
+                                    QStringLiteral("Script file to follow."), QStringLiteral("file"));
+    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Listen on 127.0.0.1:port instead."),
+                                 QStringLiteral("port"));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the device models."));
+    const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")},
+                                   QStringLiteral("Do not print the traffic."));
+    parser.addOptions({model, script, tcp, list, quiet});
+    parser.process(app);
+
+    if (parser.isSet(list)) {
+        for (const PeerModel& m : PeerModels::all())
+            say(QStringLiteral("%1\t%2").arg(QLatin1String(m.name), QLatin1String(m.description)));
+        return 0;
+    }
+
+    PeerScript peerScript;
+    if (parser.isSet(script)) {
+        QFile f(parser.value(script));
+        if (!f.open(QIODevice::ReadOnly)) {
+            complain(QStringLiteral("cannot read %1").arg(f.fileName()));
+            return 2;
+        }
+        QString error;
+        const auto parsed = PeerScript::parse(QString::fromUtf8(f.readAll()), &error);
+        if (!parsed) {
+            complain(QStringLiteral("%1: %2").arg(f.fileName(), error));
+            return 2;
+        }
+        peerScript = *parsed;
+    } else {
+        const QString name = parser.isSet(model) ? parser.value(model) : QStringLiteral("echo");
+        const auto found = PeerModels::script(name);
+        if (!found) {
+            complain(QStringLiteral("unknown model %1 (try --list)").arg(name));
+            return 2;
+        }
+        peerScript = *found;
+    }
+
+    SimulatedPeer* peer = nullptr;
+    PtyPeer* pty = nullptr;
+    TcpPeer* server = nullptr;
+    if (parser.isSet(tcp)) {
+        bool ok = false;
+        const uint port = parser.value(tcp).toUInt(&ok);
+        if (!ok || port > 65535) {
+            complain(QStringLiteral("bad port %1").arg(parser.value(tcp)));
+            return 2;
+        }
+        server = new TcpPeer(static_cast<quint16>(port), nullptr, &app);
+        if (!server->isListening()) {
+            complain(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+            return 1;
+        }
+        peer = &server->peer();
+        say(QStringLiteral("tcp 127.0.0.1:%1").arg(server->port()));
+    } else {
+        pty = new PtyPeer(nullptr, &app);
+        if (!pty->isOpen()) {
+            complain(QStringLiteral("cannot open a pseudo-terminal: %1").arg(pty->errorString()));
+            return 1;
+        }
+        peer = &pty->peer();
+        say(QStringLiteral("pty %1").arg(pty->devicePath()));
+    }
+
+    if (!parser.isSet(quiet)) {
+        static QElapsedTimer elapsed;
+        elapsed.start();
+        QObject::connect(peer, &SimulatedPeer::bytesReceived, &app, [](const QByteArray& b) {
+            say(QStringLiteral("%1 << %2").arg(elapsed.elapsed(), 8).arg(PeerScript::textFromBytes(b)));
+        });
+        QObject::connect(peer, &SimulatedPeer::bytesSent, &app, [](const QByteArray& b) {
+            say(QStringLiteral("%1 >> %2").arg(elapsed.elapsed(), 8).arg(PeerScript::textFromBytes(b)));
+        });
+    }
+    peer->setScript(peerScript);
+    peer->start();
+    return app.exec();
+}
