@@ -5,6 +5,7 @@
 #include "compat/trebuc/vbformat.h"
 #include "startup/almacenini.h"
 #include "startup/catalogotextos.h"
+#include "startup/configregistros.h"
 #include "startup/edicion.h"
 #include "startup/programa.h"
 
@@ -436,6 +437,7 @@ void ConfiguracionPorDefecto() {
     }
     g.AltoTeclado = kAltoTecladoPorDefecto;
     Vb::setSeparadores(g.SeparadorDecimal.at(0), g.SeparadorDecimal == "," ? '.' : ',');
+    RegistrosPorDefecto();
 }
 
 void LeerSeccionGeneral(bool principal, bool& ok) {

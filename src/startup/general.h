@@ -107,8 +107,8 @@ ConfigGeneral& General();
 // Height of the on-screen keyboard window in twips, until that window exists.
 constexpr float kAltoTecladoPorDefecto = 4245;
 
-// Gives every general value its default (the records of lines, devices and platforms get
-// theirs from their own readers).
+// Gives every general value its default, then the line, device and platform records and the
+// text-import layout theirs.
 void ConfiguracionPorDefecto();
 // Reads section GENERAL of the main file (principal) or of the active series' file; ok is
 // false when the file could not be read or the section is empty (nothing changes then).

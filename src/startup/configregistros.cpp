@@ -1,0 +1,29 @@
+#include "startup/configregistros.h"
+
+#include "startup/configcanales.h"
+#include "startup/configdispositivos.h"
+#include "startup/configplataformas.h"
+#include "startup/importartexto.h"
+
+#include <QPrinterInfo>
+
+namespace {
+std::function<QStringList()>& listaImpresoras() {
+    static std::function<QStringList()> f;
+    return f;
+}
+} // namespace
+
+void setListaImpresorasSistema(std::function<QStringList()> lista) { listaImpresoras() = std::move(lista); }
+
+QStringList ImpresorasSistema() {
+    if (listaImpresoras()) return listaImpresoras()();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+void RegistrosPorDefecto() {
+    CanalesPorDefecto();
+    DispositivosPorDefecto();
+    PlataformasPorDefecto(!ImpresorasSistema().isEmpty());
+    ImportarTextoPorDefecto();
+}

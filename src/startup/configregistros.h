@@ -1,0 +1,12 @@
+#pragma once
+// The start-up values of the line, device and platform records and of the text-import layout.
+#include <QStringList>
+#include <functional>
+
+// The names of the system's printers, in the system's order. The default asks Qt; tests and
+// the printer catalogue install their own. An empty function puts the default back.
+void setListaImpresorasSistema(std::function<QStringList()> lista);
+QStringList ImpresorasSistema();
+
+// Lines, indicators, printers, manoeuvres, remote displays, platforms and the import layout.
+void RegistrosPorDefecto();
