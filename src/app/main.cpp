@@ -1,7 +1,11 @@
 #include "compat/dde/canaldde.h"
 #include "compat/dde/instanciaunica.h"
 #include "operation/forms/operativa.h"
+#include "compat/ports/portmap.h"
+#include "devices/canalcomunicacion.h"
 #include "startup/almacenini.h"
+#include "startup/configcanales.h"
+#include "startup/mapapuertos.h"
 #include "startup/arranque.h"
 #include "startup/general.h"
 #include "startup/objetomarca.h"
@@ -74,6 +78,13 @@ int main(int argc, char** argv) {
     setCarpetaPrograma(folder);
     AlmacenIni::installForFicheroIni();
     instalarSenales(app);
+
+    // lines read their records from the line table, and serial ports map to devices
+    CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });
+    Arranque::pasos().leerRegistros = [] {
+        const QMap<int, QString> serie = LeerPuertosSerie();
+        for (auto it = serie.begin(); it != serie.end(); ++it) ports::PortMap::setSerialDevice(it.key(), it.value());
+    };
 
     Arranque::SecuenciaInicio();
 

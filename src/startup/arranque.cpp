@@ -1,6 +1,10 @@
 #include "startup/arranque.h"
 
 #include "startup/catalogotextos.h"
+#include "startup/configcanales.h"
+#include "startup/configdispositivos.h"
+#include "startup/configplataformas.h"
+#include "startup/importartexto.h"
 #include "startup/dispositivosvivos.h"
 #include "startup/general.h"
 #include "startup/objetomarca.h"
@@ -56,12 +60,26 @@ void SecuenciaInicio(const QLocale& locale) {
     // on another folder (--folder)
     if (!CrearObjetoMarca(CarpetaPrograma()) && QCoreApplication::instance())
         CrearObjetoMarca(QCoreApplication::applicationDirPath());
+    for (int16_t n = 0; n < 4; ++n) LeerCanal(n, CfgCanales()[n]);
+    LeerIndicadores();
+    LeerImpresoras();
+    LeerManiobras();
+    LeerRepetidores();
+    LeerPlataformas();
+    LeerImportarTexto();
     if (pasos().leerRegistros) pasos().leerRegistros();
     if (pasos().iniciarBaseDatos) pasos().iniciarBaseDatos();
 }
 
 bool EscribirConfiguracion() {
     bool ok = GrabarGeneral();
+    for (int16_t n = 0; n < 4; ++n) ok = GrabarCanal(n, CfgCanales()[n]) && ok;
+    ok = GrabarIndicadores() && ok;
+    ok = GrabarImpresoras() && ok;
+    ok = GrabarManiobras() && ok;
+    ok = GrabarRepetidores() && ok;
+    ok = GrabarPlataformas() && ok;
+    ok = GrabarImportarTexto() && ok;
     if (pasos().grabarRegistros) ok = pasos().grabarRegistros() && ok;
     return ok;
 }

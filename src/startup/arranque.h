@@ -24,8 +24,8 @@ bool EscribirConfiguracion();
 
 // Hooks that later parts of the program register (records, database); each runs in its step.
 struct Pasos {
-    std::function<void()> leerRegistros;      // lines, indicators, printers, ... platforms, import
-    std::function<bool()> grabarRegistros;    // the same sections written back
+    std::function<void()> leerRegistros;      // after the line, device and platform records
+    std::function<bool()> grabarRegistros;    // after the same sections are written back
     std::function<void()> iniciarBaseDatos;   // database start and the active work series
     std::function<void()> comprobarEstacion;  // the service edition's station set-up
 };

@@ -83,7 +83,18 @@ TEST(ProgramaTest, FirstStartWritesTheSettingsAndSigtermEndsInOrder) {
     ASSERT_TRUE(first.process.waitForFinished(20000));
     EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.process.exitCode(), 0) << first.process.readAllStandardError().toStdString();
-    EXPECT_EQ(sections(dir.read("Mirvex.INI")).value(0), "[GENERAL]");
+    // every section in the order of the exit writers
+    const QStringList order{"[GENERAL]", "[CANAL 1]", "[CANAL 2]", "[CANAL 3]", "[CANAL 4]", "[INDICADOR 1]",
+                            "[IMPRESORA 1]", "[MANIOBRA 1]", "[REPETIDOR 1]", "[PLATAFORMA 1]", "[IMPORTAR_TEXTO]"};
+    const QStringList written = sections(dir.read("Mirvex.INI"));
+    int last = -1;
+    for (const QString& s : written) {
+        const int at = order.indexOf(s);
+        EXPECT_GT(at, last) << s.toStdString();
+        last = std::max(last, at);
+    }
+    for (const char* s : {"[GENERAL]", "[CANAL 1]", "[INDICADOR 1]", "[PLATAFORMA 1]", "[IMPORTAR_TEXTO]"})
+        EXPECT_TRUE(written.contains(s)) << s;
 }
 
 TEST(ProgramaTest, SecondCopyHandsOverAndTouchesNoFile) {
