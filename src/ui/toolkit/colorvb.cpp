@@ -1,5 +1,7 @@
 #include "ui/toolkit/colorvb.h"
 
+#include "controls/roundbutton/colorreal.h"
+
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
@@ -8,49 +10,9 @@
 
 namespace ColorVB {
 
-namespace {
-
-QColor systemColor(int index) {
-    const QPalette pal = qGuiApp ? QGuiApplication::palette() : QPalette();
-    switch (index) {
-    case 0: return pal.color(QPalette::Button);           // scroll bar
-    case 1: return QColor(58, 110, 165);                  // desktop
-    case 2: return pal.color(QPalette::Highlight);        // active caption
-    case 3: return pal.color(QPalette::Mid);              // inactive caption
-    case 4: return pal.color(QPalette::Window);           // menu
-    case 5: return pal.color(QPalette::Base);             // window
-    case 6: return pal.color(QPalette::Shadow);           // window frame
-    case 7: return pal.color(QPalette::WindowText);       // menu text
-    case 8: return pal.color(QPalette::Text);             // window text
-    case 9: return pal.color(QPalette::HighlightedText);  // caption text
-    case 10:
-    case 11: return pal.color(QPalette::Button);          // borders
-    case 12: return pal.color(QPalette::Dark);            // application workspace
-    case 13: return pal.color(QPalette::Highlight);
-    case 14: return pal.color(QPalette::HighlightedText);
-    case 15: return pal.color(QPalette::Button);          // button face
-    case 16: return pal.color(QPalette::Dark);            // button shadow
-    case 17: return pal.color(QPalette::Disabled, QPalette::Text);
-    case 18: return pal.color(QPalette::ButtonText);
-    case 19: return pal.color(QPalette::WindowText);      // inactive caption text
-    case 20: return pal.color(QPalette::Light);           // button highlight
-    case 21: return pal.color(QPalette::Shadow);          // 3-D dark shadow
-    case 22: return pal.color(QPalette::Midlight);        // 3-D light
-    case 23: return pal.color(QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::ToolTipBase);
-    case 26: return pal.color(QPalette::Link);            // hot-tracked item
-    case 27: return pal.color(QPalette::Highlight);       // caption gradients
-    case 28: return pal.color(QPalette::Mid);
-    case 29: return pal.color(QPalette::Highlight);       // menu highlight
-    case 30: return pal.color(QPalette::Window);          // menu bar
-    default: return QColor(0, 0, 0);
-    }
-}
-
-} // namespace
-
 quint32 rgb(quint32 color) {
-    if (static_cast<qint32>(color) < -1) return fromQColor(systemColor(static_cast<int>(color & 0xFF)));
+    // system colours (0x800000nn) are the round button's own mapping onto the palette
+    if (static_cast<qint32>(color) < -1) return static_cast<quint32>(zumbel::ColorSistema(static_cast<int>(color & 0xFF)));
     return color & 0xFFFFFF;
 }
 
