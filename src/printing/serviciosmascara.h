@@ -4,6 +4,7 @@
 // numbers print with. The caller fills it from the program's settings; a default-constructed
 // one holds the values a fresh installation starts with.
 #include "compat/trebuc/variant.h"
+#include "startup/formatos.h"
 
 #include <QChar>
 #include <QString>
@@ -35,10 +36,6 @@ struct ServiciosMascara {
     QString FormatoPrecio(const trebuc::Variant& valor) const;
     QString FormatoImporte(const trebuc::Variant& valor) const;
 };
-
-// True for a value VB's IsNumeric takes as a number: Empty, numeric types, Booleans and texts
-// that read as a number. Dates, Null and arrays are not.
-bool EsNumerico(const trebuc::Variant& valor);
 
 // Sets the separators of a ServiciosMascara for the lifetime of the object (Format reads the
 // program-wide ones) and puts the previous ones back afterwards.

@@ -10,7 +10,6 @@ using trebuc::Variant;
 
 namespace {
 
-// Empty reads as 0; numbers, Booleans and texts that read as a number are numbers.
 bool numero(const Variant& valor, double& v) {
     v = 0;
     if (valor.isEmpty()) return true;
@@ -24,13 +23,18 @@ bool numero(const Variant& valor, double& v) {
     return ok && std::isfinite(v);
 }
 
-QString formato(const Variant& valor, int16_t decimales) {
+} // namespace
+
+bool EsNumerico(const Variant& valor) {
+    double v = 0;
+    return numero(valor, v);
+}
+
+QString FormatoConDecimales(const Variant& valor, int16_t decimales) {
     double v = 0;
     if (!numero(valor, v)) return QStringLiteral("0");
     return trebuc::Vb::Format(Variant(v), MascaraDecimales(decimales));
 }
-
-} // namespace
 
 QString MascaraDecimales(int16_t decimales) {
     QString m = QStringLiteral("#,###,##0");
@@ -43,19 +47,19 @@ QString MascaraPeso() {
 }
 
 QString FormatoPeso(const Variant& valor) {
-    return formato(valor, General().DecimalesPeso);
+    return FormatoConDecimales(valor, General().DecimalesPeso);
 }
 
 QString FormatoPrecio(const Variant& valor) {
-    return formato(valor, General().DecimalesPrecio);
+    return FormatoConDecimales(valor, General().DecimalesPrecio);
 }
 
 QString FormatoImporte(const Variant& valor) {
-    return formato(valor, General().DecimalesImporte);
+    return FormatoConDecimales(valor, General().DecimalesImporte);
 }
 
 QString FormatoPrecioNoCero(const Variant& valor) {
     double v = 0;
     if (!numero(valor, v) || v == 0) return QString();
-    return formato(valor, General().DecimalesPrecio);
+    return FormatoConDecimales(valor, General().DecimalesPrecio);
 }

@@ -11,6 +11,11 @@
 QString MascaraDecimales(int16_t decimales);
 // The mask for DecimalesPeso.
 QString MascaraPeso();
+// True for a value read as a number: Empty (as 0), numeric types, Booleans and texts that read
+// as a number. Dates, Null and arrays are not.
+bool EsNumerico(const trebuc::Variant& valor);
+// The value in "#,###,##0" with that many decimals; "0" when it is not a number.
+QString FormatoConDecimales(const trebuc::Variant& valor, int16_t decimales);
 
 // A value under the mask for DecimalesPeso, DecimalesPrecio or DecimalesImporte. A number, a
 // Boolean or a text that reads as a number is formatted; Empty counts as 0; anything else
