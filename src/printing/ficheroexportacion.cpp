@@ -33,8 +33,12 @@ bool AnexarBytes(const QString& fichero, const QByteArray& bytes) {
     while (ok && resto > 0) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(resto));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else p += n, resto -= n;
+        if (n <= 0) {
+            ok = false;
+        } else {
+            p += n;
+            resto -= n;
+        }
     }
     // A device that cannot be synced (EINVAL) has nothing to keep.
     if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
@@ -42,7 +46,9 @@ bool AnexarBytes(const QString& fichero, const QByteArray& bytes) {
         while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
         }
     }
-    if (::close(fd) != 0 && errno != EINTR) ok = false;
+    // Once synced the bytes are kept; a late close error must not make them count as unwritten
+    // (they would be written twice).
+    ::close(fd);
     return ok;
 }
 
