@@ -252,17 +252,18 @@ void canal::finEnvio(int16_t codigo) {
         programarDespacho();
         return;
     }
-    int r;
-    if (p->FinRespuesta.isEmpty() && p->LongitudRespuesta == 0)
-        r = -1; // nothing to await
-    else if (!p->FinRespuesta.isEmpty() && p->LongitudRespuesta >= 1)
-        r = armarRecepcion(p->Espera, 0); // the length is then the least length
-    else
-        r = armarRecepcion(p->Espera, p->LongitudRespuesta);
+    const int r = armarPara(*p);
     if (r == -1)
         responder(QString(), CodigoResultado::Correcto);
     else if (r != 0)
         responder(QString(), static_cast<int16_t>(r));
+}
+
+int canal::armarPara(const PreguntaCanal& p) {
+    if (p.FinRespuesta.isEmpty() && p.LongitudRespuesta == 0) return -1; // nothing to await
+    if (!p.FinRespuesta.isEmpty() && p.LongitudRespuesta >= 1)
+        return armarRecepcion(p.Espera, 0); // the length is then the least length
+    return armarRecepcion(p.Espera, p.LongitudRespuesta);
 }
 
 // 0 armed; 1 port closed; 4 line not free.
@@ -281,8 +282,7 @@ int canal::armarRecepcion(int16_t espera, int16_t longitud) {
 
 void canal::serialDataArrived() {
     if (!m_puerto->isOpen() || !m_colas.current()) {
-        const QByteArray todo = m_puerto->read(m_puerto->bytesAvailable());
-        if (!todo.isEmpty()) visor().DisplayCrLf(texto(todo), TrafficMonitor::Gris);
+        sinPregunta();
         return;
     }
     const std::weak_ptr<int> vida = m_vida;
@@ -307,7 +307,7 @@ void canal::serialDataArrived() {
         if (m_recepcion.size() > MaximoRecepcion) m_recepcion.remove(0, m_recepcion.size() - MaximoRecepcion);
         const PreguntaCanal* p = m_colas.served();
         if (!p) continue;
-        const qsizetype largo = LongitudConTerminador(m_recepcion, p->FinRespuesta, p->LongitudRespuesta);
+        const qsizetype largo = longitudCompleta(m_recepcion, *p);
         if (largo < 0) continue;
         m_clk.stop();
         const QString rx = m_recepcion.left(largo);
@@ -315,6 +315,16 @@ void canal::serialDataArrived() {
         responder(rx, CodigoResultado::Correcto);
         if (vida.expired()) return;
     }
+}
+
+// Nobody asked for these: shown and dropped.
+void canal::sinPregunta() {
+    const QByteArray todo = m_puerto->read(m_puerto->bytesAvailable());
+    if (!todo.isEmpty()) visor().DisplayCrLf(texto(todo), TrafficMonitor::Gris);
+}
+
+qsizetype canal::longitudCompleta(const QString& recepcion, const PreguntaCanal& p) {
+    return LongitudConTerminador(recepcion, p.FinRespuesta, p.LongitudRespuesta);
 }
 
 void canal::serialPortLost() {

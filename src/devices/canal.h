@@ -52,6 +52,18 @@ public:
     qsizetype TamanoRecepcion() const { return m_recepcion.size(); }
     using CanalComunicacion::TiempoCaracter;
 
+protected:
+    // The steps a kind of serial line takes its own way; these are the serial line's.
+    // Arms the reception for the question just sent: 0 armed, -1 no reply awaited, else the
+    // inner code of the refusal.
+    virtual int armarPara(const PreguntaCanal& p);
+    // The length of the complete reply in the reception buffer, or -1 while it is not complete.
+    virtual qsizetype longitudCompleta(const QString& recepcion, const PreguntaCanal& p);
+    // Characters arrived with no question being served (or the port closed).
+    virtual void sinPregunta();
+    int armarRecepcion(int16_t espera, int16_t longitud);
+    ports::SerialTransport& puerto() { return *m_puerto; }
+
 private:
     void serialDataArrived() override;
     void serialOutputEmpty() override;
@@ -69,7 +81,6 @@ private:
     void escribir(const QString& s);
     void ticReloj();
     void finEnvio(int16_t codigo);
-    int armarRecepcion(int16_t espera, int16_t longitud);
     void responder(const QString& rx, int16_t res);
     bool quedanCaracteres() const;
     void abandonarSiDesaparecio();

@@ -85,6 +85,22 @@ qsizetype CanalComunicacion::LongitudConTerminador(const QString& buffer, const 
     }
 }
 
+qsizetype CanalComunicacion::LongitudPorCuenta(const QString& buffer, const Variant& codigos, int16_t cuenta) {
+    const trebuc::VariantList lista = codigos.isArray() ? codigos.list() : trebuc::VariantList{codigos};
+    QString caracter;
+    for (const Variant& codigo : lista) {
+        if (!caracterDe(codigo, caracter)) continue;
+        int vistos = 0;
+        qsizetype fin = -1;
+        for (qsizetype p = buffer.indexOf(caracter); p >= 0; p = buffer.indexOf(caracter, p + 1)) {
+            ++vistos;
+            fin = p + 1;
+        }
+        if (vistos >= 1 && vistos >= cuenta) return fin;
+    }
+    return -1;
+}
+
 void CanalComunicacion::setFuenteCfgCanal(FuenteCfgCanal fuente) { fuenteCfg() = std::move(fuente); }
 
 CfgCanal CanalComunicacion::LeerCfgCanal(int16_t canal) {

@@ -80,6 +80,9 @@ public:
     // The length of the reply in buffer that ends at terminator fin with at least `minima`
     // characters (up to and including the last terminator), or -1 while it is not complete.
     static qsizetype LongitudConTerminador(const QString& buffer, const trebuc::Variant& fin, int16_t minima);
+    // The same where the terminator is a character code (or a list of codes, tried in turn) that
+    // must occur at least `cuenta` times (and at least once); -1 while the reply is not complete.
+    static qsizetype LongitudPorCuenta(const QString& buffer, const trebuc::Variant& codigos, int16_t cuenta);
 
     // Where lines read their records: the program points it at its line table at start.
     using FuenteCfgCanal = std::function<CfgCanal(int16_t canal)>;
