@@ -10,6 +10,7 @@
 #include "startup/general.h"
 #include "startup/objetomarca.h"
 #include "startup/programa.h"
+#include "ui/toolkit/serviciomensajespantalla.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(MIRVEX_PRODUCT_NAME));
     QApplication::setQuitOnLastWindowClosed(false); // the wait loop decides when to end
+    ServicioMensajesPantalla mensajes; // every message from here on shows in the program's own box
 
     const QString folder = QDir(carpetaDeArgumentos(app.arguments())).absolutePath();
     if (!QDir(folder).exists()) {

@@ -21,6 +21,9 @@ using PropertyBag = QVariantMap;
 
 class ZUMBEL_EXPORT Boton : public QWidget {
     Q_OBJECT
+    // By name, for the hosts that set captions and pictures of any control (the catalogue texts).
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture)
 public:
     // Hover watch period: the pointer is looked for this often while it is over the control.
     static constexpr int kIntervaloVigilancia = 100;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPixmap>
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 namespace {
 
 const char* const kCaption = "Caption";
+const int kLadoIconoAcepto = 24; // pixels
 
 QIcon& iconoAcepto() {
     static QIcon icono;
@@ -62,8 +64,13 @@ void ponerIcono(QObject* o) {
         b->setIcon(Literal::IconoAcepto());
     else if (auto* a = qobject_cast<QAction*>(o))
         a->setIcon(Literal::IconoAcepto());
-    else if (o->metaObject()->indexOfProperty("Picture") >= 0)
-        o->setProperty("Picture", Literal::IconoAcepto());
+    else if (const int i = o->metaObject()->indexOfProperty("Picture"); i >= 0) {
+        // A control that holds its picture as a pixmap takes the icon at one fixed size.
+        if (o->metaObject()->property(i).metaType() == QMetaType::fromType<QPixmap>())
+            o->setProperty("Picture", Literal::IconoAcepto().pixmap(kLadoIconoAcepto));
+        else
+            o->setProperty("Picture", Literal::IconoAcepto());
+    }
 }
 
 class Recorrido {
