@@ -90,9 +90,9 @@ bool Connection::Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+    const DaoError e = m_conn->error(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
     sqlite3_reset(m_stmt);
-    m_conn->raise(rc, sql);
+    throw e;
 }
 
 void Connection::Statement::release() {

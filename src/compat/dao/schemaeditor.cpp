@@ -359,12 +359,14 @@ void SchemaEditor::changeField(Connection& c, const QString& table, const QStrin
     const bool renamedField = changed.name != old.name;
     if (renamedField && changed.name.compare(old.name, Qt::CaseInsensitive) != 0 && t->field(changed.name))
         throw DaoError::make(errFieldDefinedTwice, changed.name);
-    if (!renamedField && changed.ordinal == old.ordinal && changed.size == old.size &&
-        changed.required == old.required && changed.allowZeroLength == old.allowZeroLength &&
-        changed.defaultValue == old.defaultValue)
-        return;
     QList<FieldSchema> fields = t->fields;
     fields[at] = changed;
+    fields = SchemaSql::ordered(fields);
+    bool sameOrder = true;
+    for (int i = 0; i < fields.size(); ++i) sameOrder = sameOrder && fields[i].name == t->fields[i].name;
+    if (!renamedField && sameOrder && changed.size == old.size && changed.required == old.required &&
+        changed.allowZeroLength == old.allowZeroLength && changed.defaultValue == old.defaultValue)
+        return;
     QHash<QString, QString> sources = identity(*t);
     QHash<QString, QString> renamed;
     if (renamedField) {
@@ -372,7 +374,7 @@ void SchemaEditor::changeField(Connection& c, const QString& table, const QStrin
         sources.insert(changed.name.toUpper(), old.name);
         renamed.insert(old.name.toUpper(), changed.name);
     }
-    rebuild(c, *t, SchemaSql::ordered(fields), sources, t->indexes, renamed);
+    rebuild(c, *t, fields, sources, t->indexes, renamed);
 }
 
 void SchemaEditor::createIndex(Connection& c, const QString& table, const IndexSchema& idx) {

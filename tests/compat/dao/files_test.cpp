@@ -19,6 +19,9 @@ TEST_F(FilesTest, CompactionWritesAWholeNewFile) {
     EXPECT_EQ(count("CLIENTE"), 10);
     EXPECT_TRUE(db.TableDefs()["CLIENTE"].Indexes()["ID"].Primary());
     EXPECT_EQ(addCustomer(500, "NEXT"), 201) << "AutoNumbers go on after the compaction";
+    ws().BeginTrans();
+    EXPECT_EQ(daoError([&] { db.Compact(); }), 3219);
+    ws().Rollback();
     db.Compact();
     EXPECT_EQ(count("CLIENTE"), 11);
 }

@@ -310,6 +310,10 @@ TEST_F(RecordsetTest, ADynasetKeepsTheRowsItSelectedWhenOthersWrite) {
     int n = 0;
     for (; !rs.Eof(); rs.MoveNext()) ++n;
     EXPECT_EQ(n, 50);
+    rs.Requery();
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 11);
+    EXPECT_EQ(rs.Value(0).toLong(), 100);
 }
 
 TEST_F(RecordsetTest, ClosingADatabaseClosesItsRecordsets) {

@@ -296,9 +296,17 @@ TEST_F(SchemaTest, ATableIsRebuiltUnderItsOwnNameThroughACopy) {
     addWeighing("PESADA", 1, "C", day.addDays(3), 10, 20);
     addWeighing("PESADA", 2, "A", day.addDays(1), 10, 20);
     addWeighing("PESADA", 3, "B", day.addDays(2), 10, 20);
+    addWeighing("PESADA", 4, "zero weights", day, 0, 0);
+    addWeighing("PESADA", 5, "no date", QDateTime(QDate(1899, 12, 30), QTime(6, 0), Qt::UTC), 10, 20);
+    addWeighing("PESADA", 6, "no exit", QDateTime(), 10, 20);
+    addWeighing("PESADA", 7, "D", day.addDays(4), 0, 12000);
+    addWeighing("PESADA", 8, "no platform", day, 10, 20);
+    db.Execute("UPDATE PESADA SET NUMBAS = Null WHERE NUMPES = 8");
     db.CreateQueryDef("QPESA", "SELECT NUMPES, ID FROM PESADA");
     db.Execute("delete from PESADA where isnull(NUMBAS) or isnull(FCH_SAL)");
+    EXPECT_EQ(db.RecordsAffected(), 2);
     db.Execute("delete from PESADA where (clng(FCH_SAL)=0) or (PES_ENT=0) and (PES_SAL=0)");
+    EXPECT_EQ(db.RecordsAffected(), 2);
     makeWeighings("nwPESADA");
     QStringList list;
     for (const dao::Field& f : db.TableDefs()["PESADA"].Fields())
@@ -312,7 +320,7 @@ TEST_F(SchemaTest, ATableIsRebuiltUnderItsOwnNameThroughACopy) {
     dao::Recordset rs = db.OpenRecordset("SELECT NUMPES FROM QPESA ORDER BY ID", dao::dbOpenSnapshot);
     QStringList order;
     for (; !rs.Eof(); rs.MoveNext()) order << rs.Value(0).toString();
-    EXPECT_EQ(order, QStringList({"2", "3", "1"}));
+    EXPECT_EQ(order, QStringList({"2", "3", "1", "7"}));
     makeWeighings("nwPESADA"); // the temporary name is free again, indexes and all
     EXPECT_EQ(db.TableDefs().Count(), 2);
 }
