@@ -194,7 +194,7 @@ private:
     QVector<trebuc::Variant> m_row;
     std::vector<StoredValue> m_rawKey; // the index's fields of the current record
     bool m_deleted = false;
-    bool m_used = true;
+    bool m_used = false; // counted among the table's users
     QHash<quint64, QString> m_searches; // statements of the current index's searches
 };
 

@@ -53,9 +53,10 @@ TableCursor::TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<const Ta
     }
     setColumns(cols);
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(names.join(','), q(m_table));
-    m_conn->useTable(m_table, +1);
     m_keys = {KeyColumn{kRowid, false, false}};
     moveEnd(false);
+    m_conn->useTable(m_table, +1);
+    m_used = true;
 }
 
 TableCursor::~TableCursor() {

@@ -87,9 +87,10 @@ TEST_F(WorkspaceTest, OpeningWhatIsNoDatabaseFails) {
     EXPECT_FALSE(QFile::exists(folder.file("missing.mdb"))) << "opening never creates a file";
 }
 
-TEST_F(WorkspaceTest, AWriteLockedByAnotherProcessIs3260AndLeavesNothing) {
+TEST_F(WorkspaceTest, AWriteLockedByAnotherWriterIs3260AndLeavesNothing) {
     makeCustomers();
     dao::DBEngine::setLockTimeout(50);
+    // Another writer of the file (as another station would be) holds its write lock.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
