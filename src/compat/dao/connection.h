@@ -1,0 +1,123 @@
+#pragma once
+// One SQLite connection to one database file, shared by every Database opened on that file
+// (so one transaction covers every writer). It holds the prepared-statement cache, the
+// table schemas read so far, the cursors that still hold an open statement, and turns
+// SQLite's errors into Jet's numbers.
+#include "compat/dao/daoerror.h"
+#include "compat/dao/tableschema.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::detail {
+
+// A reader that keeps a statement stepping between calls; before anything writes on the
+// connection it reads the rest of its rows and lets the statement go.
+class LiveCursor {
+public:
+    virtual ~LiveCursor() = default;
+    virtual void drain() = 0;
+};
+
+class Connection {
+public:
+    // Opens an existing file (create: makes a new one). Raises 3024, 3343, 3049 ...
+    static std::shared_ptr<Connection> open(const QString& path, bool create);
+    // How long a write waits for another process's lock before it fails with 3260.
+    static int lockTimeoutMs;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* db() const { return m_db; }
+    const QString& path() const { return m_path; }
+
+    // A prepared statement, reset and returned to the cache when it goes.
+    class Statement {
+    public:
+        Statement() = default;
+        Statement(Connection* c, sqlite3_stmt* s, const QString& cacheKey)
+            : m_conn(c), m_stmt(s), m_key(cacheKey) {}
+        Statement(Statement&& o) noexcept { *this = std::move(o); }
+        Statement& operator=(Statement&& o) noexcept;
+        ~Statement() { release(); }
+        sqlite3_stmt* get() const { return m_stmt; }
+        operator sqlite3_stmt*() const { return m_stmt; }
+        // Steps once: true for a row, false when done; raises the engine's error.
+        bool step();
+        void release();
+
+    private:
+        Connection* m_conn = nullptr;
+        sqlite3_stmt* m_stmt = nullptr;
+        QString m_key; // null for a statement outside the cache
+    };
+
+    // SQL in SQLite's dialect; raises on a preparation error; more than one statement is 3142.
+    Statement prepare(const QString& sql);
+    // An uncached statement the caller finalizes.
+    sqlite3_stmt* prepareOwn(const QString& sql);
+    void exec(const QString& sql);
+    // The same through the statement cache, for the few statements run again and again.
+    void execCached(const QString& sql);
+    [[noreturn]] void raise(int rc, const QString& sql = QString()) const;
+    DaoError error(int rc, const QString& sql = QString()) const;
+
+    // Called before anything changes data or schema through this connection.
+    void beforeWrite();
+    void addLive(LiveCursor* c) { m_live.append(c); }
+    void removeLive(LiveCursor* c) { m_live.removeAll(c); }
+
+    // Tables with open recordsets cannot be changed in their design (3211).
+    void useTable(const QString& name, int delta);
+    void checkTableFree(const QString& name) const;
+
+    // The stored table, or null; schemas are re-read after any schema change.
+    std::shared_ptr<const TableSchema> table(const QString& name);
+    // "table", "view" or "" for a name (without regard to case), with its stored spelling.
+    QString objectType(const QString& name, QString* stored = nullptr);
+    QStringList names(const QString& type);
+    void schemaChanged();
+
+    // Savepoints of the workspace's transactions on this connection.
+    int workspaceDepth = 0;
+
+    // An internal all-or-nothing step: rolled back unless commit() is called.
+    class Savepoint {
+    public:
+        explicit Savepoint(Connection& c);
+        ~Savepoint();
+        void commit();
+
+    private:
+        Connection& m_conn;
+        bool m_done = false;
+        int m_id;
+    };
+
+    qint64 changes() const;
+    qint64 lastInsertRowid() const;
+
+private:
+    Connection() = default;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    struct CachedStatement {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, CachedStatement> m_cache;
+    QList<LiveCursor*> m_live;
+    QHash<QString, int> m_tableUsers;
+    QHash<QString, std::shared_ptr<const TableSchema>> m_schemas;
+    int m_schemaVersion = -1;
+    int m_savepoints = 0;
+    void checkSchemaVersion();
+};
+
+} // namespace dao::detail

@@ -1,0 +1,55 @@
+#pragma once
+// An open database. Every Database opened on one file shares one SQLite connection, so the
+// workspace's transactions cover all of them; closing one closes its own recordsets and
+// leaves the others working.
+//
+// SQL given to Execute and OpenRecordset is Jet's dialect (see JetSql) and takes its values
+// only as "?" parameters. Execute runs one statement that changes data or design; it is
+// all or nothing (a statement that fails changes no row) and returns the number of rows
+// it changed.
+#include "compat/dao/querydef.h"
+#include "compat/dao/recordset.h"
+#include "compat/dao/relation.h"
+#include "compat/dao/tabledef.h"
+
+namespace dao {
+
+namespace detail {
+struct DatabaseState;
+}
+
+class Database {
+public:
+    Database() = default;
+    explicit Database(std::shared_ptr<detail::DatabaseState> state) : d(std::move(state)) {}
+    bool isNothing() const { return !d; }
+    bool isOpen() const;
+
+    QString Name() const;
+    TableDefCollection TableDefs() const;
+    QueryDefCollection QueryDefs() const;
+    RelationCollection Relations() const;
+
+    TableDef CreateTableDef(const QString& name = QString()) const;
+    // With a name the query is stored at once, as DAO did.
+    QueryDef CreateQueryDef(const QString& name = QString(), const QString& sql = QString()) const;
+    Relation CreateRelation(const QString& name = QString(), const QString& table = QString(),
+                            const QString& foreignTable = QString(), int32_t attributes = 0) const;
+
+    // source: a table name, a stored query's name, or a SELECT statement.
+    Recordset OpenRecordset(const QString& source, int16_t type = dbOpenDefault,
+                            const trebuc::VariantList& params = {}) const;
+    qint64 Execute(const QString& sql, const trebuc::VariantList& params = {}) const;
+    qint64 RecordsAffected() const;
+
+    // Rebuilds the file in place (VACUUM); not inside a transaction.
+    void Compact() const;
+    void Close();
+
+    const std::shared_ptr<detail::DatabaseState>& state() const { return d; }
+
+private:
+    std::shared_ptr<detail::DatabaseState> d;
+};
+
+} // namespace dao

@@ -1,0 +1,77 @@
+#pragma once
+// The engine and its one workspace. OpenDatabase opens a file once: a second open of the
+// same file (by any path that leads to it) shares the first one's connection. The
+// workspace's transactions are SAVEPOINTs on every open connection, so whatever any
+// Database writes while one is open belongs to it; they nest, and TransactionLevel tells
+// how deep. Files are SQLite databases in WAL mode with synchronous=FULL, so a committed
+// transaction survives a crash or a power cut and an uncommitted one leaves nothing.
+//
+// The file operations know the side files of a database in WAL mode ("-wal", "-shm"):
+// a database is copied, moved or compacted whole, never as its main file alone.
+#include "compat/dao/database.h"
+
+#include <QString>
+
+namespace dao {
+
+class Workspace {
+public:
+    static Workspace& instance();
+
+    QString Name() const { return QStringLiteral("#Default Workspace#"); }
+    // An existing database file; 3024 when it does not exist, 3343 when it is not a database.
+    Database OpenDatabase(const QString& path);
+    // A new, empty database file; 3204 when the file exists.
+    Database CreateDatabase(const QString& path);
+
+    void BeginTrans();
+    void CommitTrans();  // 3034 without a transaction
+    void Rollback();     // 3034 without a transaction
+    int TransactionLevel() const { return m_level; }
+
+    // Whether the file is open in this process (through any path).
+    bool isOpen(const QString& path) const;
+
+private:
+    Workspace() = default;
+    int m_level = 0;
+};
+
+class DBEngine {
+public:
+    static Workspace& Workspaces(int index = 0);
+    // Compacts a database file that is not open into a new file (VACUUM INTO): 3204 when the
+    // destination exists, 3045 when the source is open, 3024 when it does not exist. The
+    // new file is on disk (synced) when this returns.
+    static void CompactDatabase(const QString& source, const QString& destination);
+    // A consistent copy of a database, open or not, replacing destination (synced).
+    static void CopyDatabase(const QString& source, const QString& destination);
+    // Moves a database file that is not open, with anything its WAL still held written
+    // into it first; 3045 when open. False when the file could not be moved.
+    static bool MoveDatabase(const QString& source, const QString& destination);
+    // Deletes a database file that is not open, with its side files; 3045 when open.
+    static bool DeleteDatabase(const QString& path);
+
+    // How long a write waits for another process's lock before it fails with 3260
+    // (connections opened from now on).
+    static void setLockTimeout(int ms);
+};
+
+// A workspace transaction that rolls back unless committed: whatever throws between its
+// start and Commit leaves the level where it was.
+class Transaction {
+public:
+    explicit Transaction(Workspace& ws = DBEngine::Workspaces(0));
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+    void Rollback();
+
+private:
+    Workspace& m_ws;
+    int m_level;
+    bool m_done = false;
+};
+
+} // namespace dao

@@ -1,0 +1,187 @@
+#include "compat/dao/recordsetcore.h"
+
+#include "compat/dao/jetvalue.h"
+
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+using trebuc::Variant;
+
+void bindParameters(sqlite3_stmt* s, const trebuc::VariantList& params) {
+    const int expected = sqlite3_bind_parameter_count(s);
+    if (params.size() < expected) throw DaoError::make(errTooFewParameters, QString::number(expected));
+    if (params.size() > expected) throw DaoError::make(errInvalidArgument);
+    for (int i = 0; i < params.size(); ++i) JetValue::bind(s, i + 1, params[i]);
+}
+
+RecordsetCore::RecordsetCore(std::shared_ptr<Connection> conn, QString name, int16_t type)
+    : m_conn(std::move(conn)), m_name(std::move(name)), m_type(type) {}
+
+RecordsetCore::~RecordsetCore() = default;
+
+void RecordsetCore::setColumns(QVector<Column> cols) {
+    m_cols = std::move(cols);
+    m_byName.clear();
+    for (int i = m_cols.size() - 1; i >= 0; --i) m_byName.insert(m_cols[i].name.toUpper(), i);
+}
+
+Connection& RecordsetCore::conn() const {
+    checkOpen();
+    return *m_conn;
+}
+
+namespace {
+QString q(const QString& name) { return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"'; }
+} // namespace
+
+QString RecordsetCore::insertSql(const QString& table) {
+    if (m_insertSql.isEmpty() || m_insertMask != m_touched) {
+        QStringList names, marks;
+        for (int i = 0; i < m_cols.size(); ++i) {
+            if (!m_touched[i]) continue;
+            names << q(m_cols[i].sourceField);
+            marks << QStringLiteral("?%1").arg(marks.size() + 1);
+        }
+        m_insertSql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(q(table))
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(q(table), names.join(','), marks.join(','));
+        m_insertMask = m_touched;
+    }
+    return m_insertSql;
+}
+
+QString RecordsetCore::updateSql(const QString& table) {
+    if (m_updateSql.isEmpty() || m_updateMask != m_touched) {
+        QStringList sets;
+        for (int i = 0; i < m_cols.size(); ++i)
+            if (m_touched[i]) sets << QStringLiteral("%1 = ?%2").arg(q(m_cols[i].sourceField)).arg(sets.size() + 1);
+        m_updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(q(table), sets.join(',')).arg(sets.size() + 1);
+        m_updateMask = m_touched;
+    }
+    return m_updateSql;
+}
+
+int RecordsetCore::bindTouched(sqlite3_stmt* s) const {
+    int n = 1;
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_touched[i]) JetValue::bind(s, n++, m_buffer[i]);
+    return n;
+}
+
+void RecordsetCore::checkOpen() const {
+    if (m_closed || !m_conn) throw DaoError::make(errObjectInvalid);
+}
+
+int RecordsetCore::ordinal(const QString& name) const {
+    auto it = m_byName.find(name.toUpper());
+    if (it == m_byName.end()) throw DaoError::make(errItemNotFound, name);
+    return *it;
+}
+
+Variant RecordsetCore::value(int i) const {
+    checkOpen();
+    if (i < 0 || i >= m_cols.size()) throw DaoError::make(errItemNotFound, QString::number(i));
+    if (m_editMode != dbEditNone) return m_buffer[i];
+    return currentRow()[i];
+}
+
+void RecordsetCore::setValue(int i, const Variant& v) {
+    checkOpen();
+    if (i < 0 || i >= m_cols.size()) throw DaoError::make(errItemNotFound, QString::number(i));
+    if (m_editMode == dbEditNone) throw DaoError::make(errUpdateWithoutEdit);
+    const Column& c = m_cols[i];
+    if (!c.updatable) throw DaoError::make(errFieldNotUpdatable, c.name);
+    Variant stored = c.type ? JetValue::coerce(v, c.type) : (v.isEmpty() ? Variant::null() : v);
+    if (c.type == dbText || c.type == dbMemo) {
+        if (!stored.isNull()) {
+            const QString t = stored.toString();
+            if (c.type == dbText && c.size > 0 && t.size() > c.size) throw DaoError::make(errFieldTooSmall);
+            if (t.isEmpty() && !c.allowZeroLength) throw DaoError::make(errZeroLength, c.name);
+        }
+    }
+    m_buffer[i] = stored;
+    m_touched[i] = true;
+}
+
+void RecordsetCore::addNew() {
+    checkOpen();
+    if (!updatable()) throw DaoError::make(errReadOnly);
+    m_buffer.resize(m_cols.size());
+    m_touched.fill(false, m_cols.size());
+    for (int i = 0; i < m_cols.size(); ++i) {
+        const Column& c = m_cols[i];
+        Variant d = Variant::null();
+        if (!c.defaultValue.isEmpty() && !c.defaultValue.isNull()) {
+            try {
+                d = c.type ? JetValue::coerce(c.defaultValue, c.type) : c.defaultValue;
+            } catch (const DaoError&) {
+                d = c.defaultValue;
+            }
+        }
+        m_buffer[i] = d;
+    }
+    m_editMode = dbEditAdd;
+}
+
+void RecordsetCore::edit() {
+    checkOpen();
+    if (!updatable()) throw DaoError::make(errReadOnly);
+    const QVector<Variant> row = currentRow();
+    m_buffer = row;
+    m_touched.fill(false, m_cols.size());
+    m_editMode = dbEditInProgress;
+}
+
+qint64 RecordsetCore::update() {
+    checkOpen();
+    if (m_editMode == dbEditNone) throw DaoError::make(errUpdateWithoutEdit);
+    for (int i = 0; i < m_cols.size(); ++i) {
+        const Column& c = m_cols[i];
+        if (c.required && !c.autoIncrement && m_buffer[i].isNull() && (m_touched[i] || m_editMode == dbEditAdd))
+            throw DaoError::make(errRequired, c.name);
+    }
+    const qint64 id = m_editMode == dbEditAdd ? insertRow() : updateRow();
+    m_editMode = dbEditNone;
+    return id;
+}
+
+void RecordsetCore::cancelUpdate() {
+    checkOpen();
+    if (m_editMode == dbEditNone) throw DaoError::make(errUpdateWithoutEdit);
+    m_editMode = dbEditNone;
+}
+
+qint64 RecordsetCore::lastModified() const {
+    checkOpen();
+    if (m_lastModified < 0) throw DaoError::make(errNoCurrentRecord);
+    return m_lastModified;
+}
+
+void RecordsetCore::close() {
+    m_closed = true;
+    m_editMode = dbEditNone;
+    m_conn.reset();
+}
+
+QString RecordsetCore::index() const { throw DaoError::make(errNotSupported); }
+void RecordsetCore::setIndex(const QString&) { throw DaoError::make(errNotSupported); }
+void RecordsetCore::seek(const QString&, const trebuc::VariantList&) { throw DaoError::make(errNotSupported); }
+
+StoredValue::StoredValue(sqlite3_value* v) : m_v(sqlite3_value_dup(v)) {}
+StoredValue::StoredValue(const StoredValue& o) : m_v(o.m_v ? sqlite3_value_dup(o.m_v) : nullptr) {}
+StoredValue& StoredValue::operator=(const StoredValue& o) {
+    if (this != &o) {
+        sqlite3_value_free(m_v);
+        m_v = o.m_v ? sqlite3_value_dup(o.m_v) : nullptr;
+    }
+    return *this;
+}
+StoredValue::~StoredValue() { sqlite3_value_free(m_v); }
+bool StoredValue::isNull() const { return !m_v || sqlite3_value_type(m_v) == SQLITE_NULL; }
+void StoredValue::bind(sqlite3_stmt* s, int index) const {
+    if (m_v) sqlite3_bind_value(s, index, m_v);
+    else sqlite3_bind_null(s, index);
+}
+
+} // namespace dao::detail

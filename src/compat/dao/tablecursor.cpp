@@ -1,0 +1,408 @@
+#include "compat/dao/jetvalue.h"
+#include "compat/dao/recordsetcore.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace dao::detail {
+
+using trebuc::Variant;
+
+namespace {
+QString q(const QString& name) { return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"'; }
+const QString kRowid = QStringLiteral("rowid");
+} // namespace
+
+bool TableCursor::Bound::isNull() const {
+    switch (kind) {
+    case Stored: return stored.isNull();
+    case Given: return given.isNull() || given.isEmpty();
+    case RowId: return false;
+    }
+    return false;
+}
+
+void TableCursor::Bound::bind(sqlite3_stmt* s, int index) const {
+    switch (kind) {
+    case Stored: stored.bind(s, index); break;
+    case Given: JetValue::bind(s, index, given); break;
+    case RowId: sqlite3_bind_int64(s, index, rowid); break;
+    }
+}
+
+TableCursor::TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<const TableSchema> schema)
+    : RecordsetCore(std::move(c), schema->name, dbOpenTable), m_schema(std::move(schema)), m_table(m_schema->name) {
+    QVector<Column> cols;
+    QStringList names{kRowid};
+    for (const FieldSchema& f : m_schema->fields) {
+        Column col;
+        col.name = f.name;
+        col.type = f.type;
+        col.size = f.size;
+        col.required = f.required;
+        col.allowZeroLength = f.allowZeroLength;
+        col.autoIncrement = f.autoIncrement();
+        col.attributes = f.attributes | (f.autoIncrement() ? 0 : dbUpdatableField);
+        col.defaultValue = f.defaultValue;
+        col.sourceTable = m_table;
+        col.sourceField = f.name;
+        col.updatable = !f.autoIncrement();
+        cols << col;
+        names << q(f.name);
+    }
+    setColumns(cols);
+    m_select = QStringLiteral("SELECT %1 FROM %2").arg(names.join(','), q(m_table));
+    m_keys = {KeyColumn{kRowid, false, false}};
+    moveEnd(false);
+    m_conn->useTable(m_table, +1);
+    m_used = true;
+}
+
+TableCursor::~TableCursor() {
+    if (m_used && m_conn) m_conn->useTable(m_table, -1);
+}
+
+void TableCursor::close() {
+    if (m_used && m_conn) m_conn->useTable(m_table, -1);
+    m_used = false;
+    RecordsetCore::close();
+}
+
+QString TableCursor::filter() const {
+    if (!m_hasIndex || !m_index.ignoreNulls || m_index.primary) return QString();
+    QStringList parts;
+    for (int i = 0; i < m_index.fields.size(); ++i) parts << m_keys[i].sql + QStringLiteral(" IS NOT NULL");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString TableCursor::orderBy(bool backward) const {
+    QStringList parts;
+    for (const KeyColumn& k : m_keys)
+        parts << k.sql + ((k.descending != backward) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return QStringLiteral(" ORDER BY ") + parts.join(',');
+}
+
+void TableCursor::loadRow(sqlite3_stmt* s) {
+    m_rowid = sqlite3_column_int64(s, 0);
+    m_row.resize(m_cols.size());
+    for (int i = 0; i < m_cols.size(); ++i) m_row[i] = JetValue::column(s, i + 1, m_cols[i].type);
+    m_rawKey.clear();
+    for (int ord : m_keyOrdinals) m_rawKey.emplace_back(sqlite3_column_value(s, ord + 1));
+    m_pos = AtRow;
+    m_deleted = false;
+}
+
+bool TableCursor::runFind(quint64 key, const std::function<QString()>& where, const std::vector<Bound>& binds,
+                          bool backward) {
+    auto it = m_searches.find(key);
+    if (it == m_searches.end()) {
+        QString sql = m_select;
+        const QString f = filter();
+        const QString w = where();
+        if (!w.isEmpty() || !f.isEmpty()) {
+            sql += QStringLiteral(" WHERE ");
+            if (!f.isEmpty()) sql += f + (w.isEmpty() ? QString() : QStringLiteral(" AND "));
+            if (!w.isEmpty()) sql += '(' + w + ')';
+        }
+        sql += orderBy(backward) + QStringLiteral(" LIMIT 1");
+        it = m_searches.insert(key, sql);
+    }
+    Connection::Statement s = conn().prepare(*it);
+    const int count = sqlite3_bind_parameter_count(s);
+    for (int i = 0; i < static_cast<int>(binds.size()) && i < count; ++i) binds[i].bind(s, i + 1);
+    if (!s.step()) return false;
+    loadRow(s);
+    return true;
+}
+
+namespace {
+// What makes the text of a search differ: its kind, direction, the number of key values
+// and which of them are Null.
+quint64 searchKey(int kind, bool backward, bool inclusive, int segment, const std::vector<TableCursor::Bound>* keys) {
+    quint64 k = quint64(kind) | quint64(backward) << 2 | quint64(inclusive) << 3 | quint64(segment) << 4;
+    if (keys) {
+        k |= quint64(keys->size()) << 6;
+        for (size_t i = 0; i < keys->size(); ++i)
+            if ((*keys)[i].isNull()) k |= quint64(1) << (12 + i);
+    }
+    return k;
+}
+} // namespace
+
+bool TableCursor::findFrom(bool backward, const std::vector<Bound>& prefix, bool inclusive) {
+    const int m = static_cast<int>(prefix.size());
+    if (m == 0) return runFind(searchKey(0, backward, true, 0, nullptr), [] { return QString(); }, prefix, backward);
+    // The records after the position, walking in this direction, compared column by column;
+    // Null sorts before every value (so after them all when walking a descending order).
+    std::function<QString(int)> lex = [&](int i) -> QString {
+        if (i == m) return inclusive ? QStringLiteral("1") : QStringLiteral("0");
+        const KeyColumn& k = m_keys[i];
+        const bool desc = k.descending != backward;
+        const bool nullsFirst = !desc;
+        const QString p = QStringLiteral("?%1").arg(i + 1);
+        QString s;
+        if (prefix[i].isNull()) {
+            s = QStringLiteral("(%1 IS NULL AND %2)").arg(k.sql, lex(i + 1));
+            if (nullsFirst && k.nullable) s += QStringLiteral(" OR %1 IS NOT NULL").arg(k.sql);
+        } else {
+            s = QStringLiteral("%1 %2 %3 OR (%1 = %3 AND %4)").arg(k.sql, QLatin1String(desc ? "<" : ">"), p, lex(i + 1));
+            if (!nullsFirst && k.nullable) s += QStringLiteral(" OR %1 IS NULL").arg(k.sql);
+        }
+        return '(' + s + ')';
+    };
+    const KeyColumn& k0 = m_keys[0];
+    const bool desc0 = k0.descending != backward;
+    const QString bound = QStringLiteral("%1 %2 ?1").arg(k0.sql, QLatin1String(desc0 ? "<=" : ">="));
+    if (!k0.nullable)
+        return runFind(searchKey(1, backward, inclusive, 0, &prefix),
+                       [&] { return bound + QStringLiteral(" AND ") + lex(0); }, prefix, backward);
+    // Two segments, the Null keys and the others, each searched on its own so that the
+    // search starts at the position in the index instead of scanning up to it.
+    const bool nullsFirst = !desc0;
+    const bool ignoresNulls = !filter().isEmpty();
+    for (int seg = 0; seg < 2; ++seg) {
+        const bool nullSegment = (seg == 0) == nullsFirst;
+        std::function<QString()> where;
+        if (nullSegment) {
+            if (ignoresNulls) continue;
+            if (prefix[0].isNull()) where = [&] { return QStringLiteral("%1 IS NULL AND %2").arg(k0.sql, lex(1)); };
+            else if (nullsFirst) continue;
+            else where = [&] { return QStringLiteral("%1 IS NULL").arg(k0.sql); };
+        } else {
+            if (prefix[0].isNull()) {
+                if (!nullsFirst) continue;
+                where = [&] { return QStringLiteral("%1 IS NOT NULL").arg(k0.sql); };
+            } else {
+                where = [&] {
+                    return QStringLiteral("%1 AND (%2 %3 ?1 OR (%2 = ?1 AND %4))")
+                        .arg(bound, k0.sql, QLatin1String(desc0 ? "<" : ">"), lex(1));
+                };
+            }
+        }
+        if (runFind(searchKey(1, backward, inclusive, seg + 1, &prefix), where, prefix, backward)) return true;
+    }
+    return false;
+}
+
+bool TableCursor::findEqual(const std::vector<Bound>& keys) {
+    return runFind(
+        searchKey(2, false, true, 0, &keys),
+        [&] {
+            QStringList parts;
+            for (int i = 0; i < static_cast<int>(keys.size()); ++i)
+                parts << (keys[i].isNull() ? QStringLiteral("%1 IS NULL").arg(m_keys[i].sql)
+                                           : QStringLiteral("%1 = ?%2").arg(m_keys[i].sql).arg(i + 1));
+            return parts.join(QStringLiteral(" AND "));
+        },
+        keys, false);
+}
+
+std::vector<TableCursor::Bound> TableCursor::currentKey() const {
+    std::vector<Bound> key;
+    for (const StoredValue& v : m_rawKey) {
+        Bound b;
+        b.kind = Bound::Stored;
+        b.stored = v;
+        key.push_back(b);
+    }
+    Bound r;
+    r.kind = Bound::RowId;
+    r.rowid = m_rowid;
+    key.push_back(r);
+    return key;
+}
+
+void TableCursor::moveEnd(bool last) {
+    m_deleted = false;
+    if (!findFrom(last, {}, true)) {
+        m_pos = Empty;
+        m_row.clear();
+    }
+}
+
+void TableCursor::moveFirst() {
+    checkOpen();
+    dropEdit();
+    moveEnd(false);
+    if (m_pos == Empty) throw DaoError::make(errNoCurrentRecord);
+}
+
+void TableCursor::moveLast() {
+    checkOpen();
+    dropEdit();
+    moveEnd(true);
+    if (m_pos == Empty) throw DaoError::make(errNoCurrentRecord);
+}
+
+void TableCursor::moveNext() {
+    checkOpen();
+    dropEdit();
+    switch (m_pos) {
+    case AfterLast:
+    case Empty: throw DaoError::make(errNoCurrentRecord);
+    case NoRow:
+    case BeforeFirst: moveEnd(false); break;
+    case AtRow:
+        if (!findFrom(false, currentKey(), false)) m_pos = AfterLast;
+        break;
+    }
+}
+
+void TableCursor::movePrevious() {
+    checkOpen();
+    dropEdit();
+    switch (m_pos) {
+    case BeforeFirst:
+    case Empty: throw DaoError::make(errNoCurrentRecord);
+    case NoRow:
+    case AfterLast: moveEnd(true); break;
+    case AtRow:
+        if (!findFrom(true, currentKey(), false)) m_pos = BeforeFirst;
+        break;
+    }
+}
+
+int32_t TableCursor::recordCount() {
+    Connection::Statement s = conn().prepare(QStringLiteral("SELECT count(*) FROM %1").arg(q(m_table)));
+    s.step();
+    return static_cast<int32_t>(sqlite3_column_int64(s, 0));
+}
+
+qint64 TableCursor::bookmark() const {
+    checkOpen();
+    currentRow();
+    return m_rowid;
+}
+
+bool TableCursor::refetch(qint64 rowid) {
+    Connection::Statement s = conn().prepare(m_select + QStringLiteral(" WHERE rowid = ?1"));
+    sqlite3_bind_int64(s, 1, rowid);
+    if (!s.step()) return false;
+    loadRow(s);
+    return true;
+}
+
+void TableCursor::setBookmark(qint64 b) {
+    checkOpen();
+    dropEdit();
+    if (!refetch(b)) throw DaoError::make(errBadBookmark);
+}
+
+std::shared_ptr<RecordsetCore> TableCursor::clone() {
+    checkOpen();
+    auto c = std::make_shared<TableCursor>(m_conn, m_schema);
+    if (m_hasIndex) c->setIndex(m_index.name);
+    c->m_pos = NoRow;
+    c->database = database;
+    return c;
+}
+
+void TableCursor::requery() {
+    checkOpen();
+    dropEdit();
+    moveEnd(false);
+}
+
+void TableCursor::setIndex(const QString& name) {
+    checkOpen();
+    dropEdit();
+    m_keys.clear();
+    m_keyOrdinals.clear();
+    m_searches.clear();
+    m_hasIndex = false;
+    if (!name.isEmpty()) {
+        const IndexSchema* idx = m_schema->index(name);
+        if (!idx) {
+            m_keys = {KeyColumn{kRowid, false, false}};
+            throw DaoError::make(errNotAnIndex, name);
+        }
+        m_index = *idx;
+        m_hasIndex = true;
+        for (const IndexFieldSchema& f : m_index.fields) {
+            const int ord = ordinal(f.name);
+            const Column& c = m_cols[ord];
+            m_keys << KeyColumn{q(c.sourceField), f.descending, !(c.required || c.autoIncrement)};
+            m_keyOrdinals << ord;
+        }
+    }
+    m_keys << KeyColumn{kRowid, false, false};
+    moveEnd(false);
+}
+
+void TableCursor::seek(const QString& comparison, const trebuc::VariantList& keys) {
+    checkOpen();
+    dropEdit();
+    if (!m_hasIndex) throw DaoError::make(errNoCurrentIndex);
+    if (keys.isEmpty() || keys.size() > m_index.fields.size()) throw DaoError::make(errInvalidArgument);
+    std::vector<Bound> bound;
+    for (int i = 0; i < keys.size(); ++i) {
+        Bound b;
+        try {
+            b.given = JetValue::coerce(keys[i], m_cols[m_keyOrdinals[i]].type);
+        } catch (const DaoError&) {
+            throw DaoError::make(errTypeMismatch);
+        }
+        bound.push_back(b);
+    }
+    const QString op = comparison.trimmed();
+    bool found;
+    if (op == QLatin1String("=")) found = findEqual(bound);
+    else if (op == QLatin1String(">=")) found = findFrom(false, bound, true);
+    else if (op == QLatin1String(">")) found = findFrom(false, bound, false);
+    else if (op == QLatin1String("<=")) found = findFrom(true, bound, true);
+    else if (op == QLatin1String("<")) found = findFrom(true, bound, false);
+    else throw DaoError::make(errInvalidArgument);
+    m_noMatch = !found;
+    if (!found) {
+        m_pos = AfterLast;
+        m_row.clear();
+    }
+}
+
+const QVector<Variant>& TableCursor::currentRow() const {
+    if (m_pos != AtRow) throw DaoError::make(errNoCurrentRecord);
+    if (m_deleted) throw DaoError::make(errRecordDeleted);
+    return m_row;
+}
+
+qint64 TableCursor::insertRow() {
+    Connection& c = conn();
+    c.beforeWrite();
+    Connection::Statement s = c.prepare(insertSql(m_table));
+    bindTouched(s);
+    s.step();
+    m_lastModified = c.lastInsertRowid();
+    return m_lastModified;
+}
+
+qint64 TableCursor::updateRow() {
+    currentRow();
+    Connection& c = conn();
+    m_lastModified = m_rowid;
+    if (!m_touched.contains(true)) return m_rowid;
+    c.beforeWrite();
+    Connection::Statement s = c.prepare(updateSql(m_table));
+    sqlite3_bind_int64(s, bindTouched(s), m_rowid);
+    s.step();
+    if (c.changes() == 0) throw DaoError::make(errRecordDeleted);
+    s.release();
+    const qint64 id = m_rowid;
+    if (!refetch(id)) m_deleted = true;
+    return id;
+}
+
+void TableCursor::deleteCurrent() {
+    checkOpen();
+    dropEdit();
+    currentRow();
+    Connection& c = conn();
+    c.beforeWrite();
+    Connection::Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(q(m_table)));
+    sqlite3_bind_int64(s, 1, m_rowid);
+    s.step();
+    if (c.changes() == 0) throw DaoError::make(errRecordDeleted);
+    m_deleted = true;
+}
+
+} // namespace dao::detail
