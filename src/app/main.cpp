@@ -3,6 +3,8 @@
 #include "operation/forms/operativa.h"
 #include "compat/ports/portmap.h"
 #include "devices/canalcomunicacion.h"
+#include "devices/catalogomodelos.h"
+#include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
 #include "startup/configcanales.h"
 #include "startup/mapapuertos.h"
@@ -81,6 +83,13 @@ int main(int argc, char** argv) {
     AlmacenIni::installForFicheroIni();
     instalarSenales(app);
 
+    // new indicator records take the model's defaults; the pool owns every device, and the wait
+    // loop asks it whether any is still alive
+    setFuenteDefectosIndicador(&CatalogoModelos::FuenteDefectos());
+    ReservaDispositivos reserva;
+    ReservaDispositivos::setActual(&reserva);
+    DispositivosVivos::setInstancia(&reserva);
+
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });
     Arranque::pasos().leerRegistros = [] {
@@ -102,6 +111,8 @@ int main(int argc, char** argv) {
     }
 
     const bool ok = Arranque::EscribirConfiguracion();
+    DispositivosVivos::setInstancia(nullptr);
+    ReservaDispositivos::setActual(nullptr);
     LiberarObjetoMarca();
     if (!ok) std::fprintf(stderr, "mirvex: the configuration could not be written in %s\n", qPrintable(folder));
     return ok ? 0 : 1;

@@ -1,0 +1,6 @@
+#include "falsos.h"
+
+Diario& diario() {
+    static Diario d;
+    return d;
+}
