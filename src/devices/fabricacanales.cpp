@@ -1,23 +1,30 @@
 #include "devices/fabricacanales.h"
 
 #include "devices/canal.h"
+#include "devices/clicom.h"
+#include "devices/clidde.h"
 
 #include <array>
 
 namespace {
 constexpr int16_t kUsos = 6; // kinds 0 to 5
 
-std::unique_ptr<CanalComunicacion> lineaSerie(int16_t n) {
-    auto linea = std::make_unique<canal>();
-    linea->setCanalUso(n);
-    linea->Cargar();
-    return linea;
+template <typename Linea> std::unique_ptr<CanalComunicacion> linea(int16_t n) {
+    auto l = std::make_unique<Linea>();
+    l->setCanalUso(n);
+    l->Cargar();
+    return l;
 }
 
+// 0 RS485 and 1 RS232 on a serial port, 2 IP485 and 3 IP232 through a serial-port server,
+// 5 the serial variant that answers by terminator counts.
 std::array<FabricaCanales::Creador, kUsos> porDefecto() {
     std::array<FabricaCanales::Creador, kUsos> t;
-    t[0] = lineaSerie;
-    t[1] = lineaSerie;
+    t[0] = linea<canal>;
+    t[1] = linea<canal>;
+    t[2] = linea<CliCom>;
+    t[3] = linea<CliCom>;
+    t[5] = linea<CliDDE>;
     return t;
 }
 

@@ -36,7 +36,7 @@ protected:
         CfgCanales()[0].UsoCanal = 1;
         CfgCanales()[1].UsoCanal = 0;
         CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return CfgCanales()[static_cast<size_t>(n)]; });
-        for (int16_t uso : {int16_t(0), int16_t(1)})
+        for (int16_t uso : {int16_t(0), int16_t(1), int16_t(2), int16_t(3), int16_t(5)})
             FabricaCanales::Registrar(uso, [](int16_t n) { return std::make_unique<LineaFalsa>(n); });
 
         CfgIndicadores().assign(8, CfgIndicador{});
@@ -167,11 +167,16 @@ TEST_F(ReservaTest, AnIndicatorAndAPrinterShareTheirLine) {
     EXPECT_EQ(diario().lineasVivas, 0);
 }
 
+TEST(FabricaCanalesTest, EveryLineKindHasItsClass) {
+    FabricaCanales::Restablecer();
+    for (int16_t uso : {0, 1, 2, 3, 5}) EXPECT_TRUE(FabricaCanales::Registrado(uso)) << uso;
+    for (int16_t uso : {4, 6, -1}) EXPECT_FALSE(FabricaCanales::Registrado(uso)) << uso;
+}
+
 TEST_F(ReservaTest, LineKindsWithoutALineClassGiveNothing) {
-    FabricaCanales::Registrar(3, [](int16_t n) { return std::make_unique<LineaFalsa>(n); });
     EXPECT_FALSE(FabricaCanales::Registrar(4, [](int16_t n) { return std::make_unique<LineaFalsa>(n); }));
-    const std::pair<int16_t, bool> casos[] = {{0, true},  {1, true},  {2, false}, {3, true},
-                                              {4, false}, {5, false}, {6, false}, {-1, false}};
+    const std::pair<int16_t, bool> casos[] = {{0, true},  {1, true},  {2, true},  {3, true},
+                                              {4, false}, {5, true}, {6, false}, {-1, false}};
     for (const auto& [uso, hayLinea] : casos) {
         CfgCanales()[2].UsoCanal = uso;
         CanalComunicacion* linea = reserva->ObtenerCanal(2);
