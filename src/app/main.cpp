@@ -6,17 +6,19 @@
 #include "devices/catalogomodelos.h"
 #include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
+#include "startup/apagar.h"
 #include "startup/configcanales.h"
 #include "startup/mapapuertos.h"
 #include "startup/arranque.h"
 #include "startup/general.h"
+#include "startup/forms/preesclavo.h"
 #include "startup/objetomarca.h"
+#include "startup/pantallaoperativa.h"
 #include "startup/programa.h"
 #include "ui/toolkit/serviciomensajespantalla.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral(MIRVEX_PRODUCT_NAME));
     QApplication::setQuitOnLastWindowClosed(false); // the wait loop decides when to end
     ServicioMensajesPantalla mensajes; // every message from here on shows in the program's own box
+    ApagadoSistema apagado;            // the leave dialog's shut-down asks the system
 
     const QString folder = QDir(carpetaDeArgumentos(app.arguments())).absolutePath();
     if (!QDir(folder).exists()) {
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     setCarpetaPrograma(folder);
     AlmacenIni::installForFicheroIni();
     instalarSenales(app);
+    setServicioApagado(&apagado);
 
     // new indicator records take the model's defaults; the pool owns every device, and the wait
     // loop asks it whether any is still alive
@@ -97,23 +101,37 @@ int main(int argc, char** argv) {
         for (auto it = serie.begin(); it != serie.end(); ++it) ports::PortMap::setSerialDevice(it.key(), it.value());
     };
 
-    Arranque::SecuenciaInicio();
+    // the service edition's station: cancelled there, the program ends writing nothing
+    Arranque::pasos().comprobarEstacion = [] { return PreEsclavo::Comprobar(); };
+    if (!Arranque::SecuenciaInicio()) {
+        setServicioApagado(nullptr);
+        return 0;
+    }
 
     {
-        auto* operativa = new Operativa();
-        operativa->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<Operativa> op(operativa);
-        operativa->AbrirCanal(folder);
-        operativa->Arranque(General().EjecucionOculta);
+        // loaded at start, and again when hidden from a screen that replaced it (the portal)
+        setCargaPantallaOperativa([folder]() -> PantallaOperativa* {
+            auto* operativa = new Operativa();
+            operativa->setAttribute(Qt::WA_DeleteOnClose);
+            operativa->AbrirCanal(folder);
+            setPantallaOperativa(operativa);
+            return operativa;
+        });
+        if (PantallaOperativa* operativa = ObtenerPantallaOperativa()) operativa->Arranque(General().EjecucionOculta);
 
-        BucleEspera bucle([op] { return op && op->ToyCargao(); });
+        BucleEspera bucle([] {
+            const PantallaOperativa* op = PantallaOperativaActual();
+            return op && op->ToyCargao();
+        });
         bucle.Ejecutar();
+        setCargaPantallaOperativa(nullptr);
     }
 
     const bool ok = Arranque::EscribirConfiguracion();
     DispositivosVivos::setInstancia(nullptr);
     ReservaDispositivos::setActual(nullptr);
     LiberarObjetoMarca();
+    setServicioApagado(nullptr);
     if (!ok) std::fprintf(stderr, "mirvex: the configuration could not be written in %s\n", qPrintable(folder));
     return ok ? 0 : 1;
 }

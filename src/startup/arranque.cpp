@@ -48,10 +48,10 @@ void ElegirIdioma(const QLocale& locale) {
     }
 }
 
-void SecuenciaInicio(const QLocale& locale) {
+bool SecuenciaInicio(const QLocale& locale) {
     Literal::CargarTextosBase();
     ConfiguracionPorDefecto();
-    if (pasos().comprobarEstacion) pasos().comprobarEstacion();
+    if (pasos().comprobarEstacion && !pasos().comprobarEstacion()) return false;
     bool ok = false;
     LeerGeneral(ok);
     if (!ok) GrabarGeneral();
@@ -69,6 +69,7 @@ void SecuenciaInicio(const QLocale& locale) {
     LeerImportarTexto();
     if (pasos().leerRegistros) pasos().leerRegistros();
     if (pasos().iniciarBaseDatos) pasos().iniciarBaseDatos();
+    return true;
 }
 
 bool EscribirConfiguracion() {

@@ -10,8 +10,9 @@ namespace Arranque {
 
 // Steps of the start before the operating screen is loaded: texts, defaults, general settings
 // (written at once when the main file has none), language file, picture object, line/device/
-// platform records, database and active work series.
-void SecuenciaInicio(const QLocale& locale = QLocale::system());
+// platform records, database and active work series. False when the operator ended the program
+// in the station set-up: no further step ran and nothing was written.
+bool SecuenciaInicio(const QLocale& locale = QLocale::system());
 
 // The language rule: Idioma names a file of the program folder; with Idioma empty and a locale
 // whose word for "yes" is "OUI", "francais.lgj" is loaded without being kept in the settings.
@@ -27,7 +28,8 @@ struct Pasos {
     std::function<void()> leerRegistros;      // after the line, device and platform records
     std::function<bool()> grabarRegistros;    // after the same sections are written back
     std::function<void()> iniciarBaseDatos;   // database start and the active work series
-    std::function<void()> comprobarEstacion;  // the service edition's station set-up
+    std::function<bool()> comprobarEstacion;  // the service edition's station set-up; false ends the program
+    std::function<void()> cerrarBaseDatos;    // before the computer is switched off
 };
 Pasos& pasos();
 

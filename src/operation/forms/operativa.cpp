@@ -18,7 +18,9 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(m_fondo);
 }
 
-Operativa::~Operativa() = default;
+Operativa::~Operativa() {
+    if (PantallaOperativaActual() == this) setPantallaOperativa(nullptr);
+}
 
 bool Operativa::AbrirCanal(const QString& programFolder) {
     m_canal = std::make_unique<dde::ServidorDde>(programFolder, QStringLiteral("Operativa"));
