@@ -305,6 +305,13 @@ const std::vector<Clave>& claves() {
                          g->Password2 = leerClave(v.mid(1, 16));
                      },
                      [g] { return "|" + escribirClave(g->Password2) + "|"; }});
+        t.push_back({"ClaveMaestra",
+                     [g](const QString& v) {
+                         g->ClaveMaestra.clear();
+                         if (v.size() != 18 || !v.startsWith('|') || !v.endsWith('|')) return;
+                         g->ClaveMaestra = leerClave(v.mid(1, 16));
+                     },
+                     [g] { return "|" + escribirClave(g->ClaveMaestra) + "|"; }});
         ent32("PermisoSalidaOperador", &ConfigGeneral::PermisoSalidaOperador);
         ent32("MermaPorMil", &ConfigGeneral::MermaPorMil);
         t.push_back({"TiposDeIVA",

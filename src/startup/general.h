@@ -82,6 +82,9 @@ struct ConfigGeneral {
     QString Password1;
     int16_t AccesoPesadasAnteriores = 0;
     QString Password2;
+    // The installation's master password, opening both levels: a stored hash like the
+    // passwords; "" or the hash of "" disables it (it never opens anything then).
+    QString ClaveMaestra;
     int32_t PermisoSalidaOperador = 0;
     int32_t MermaPorMil = -1;
     std::array<double, 5> TiposDeIVA{0, 0, 0, 0, 0}; // 1..4
@@ -104,8 +107,9 @@ struct ConfigGeneral {
 // The program-wide values.
 ConfigGeneral& General();
 
-// Height of the on-screen keyboard window in twips, until that window exists.
-constexpr float kAltoTecladoPorDefecto = 4245;
+// Height of the on-screen keyboard window in twips: the window keeps it on every screen (only
+// its width follows the screen), so the dialogs placed above it can take it from here.
+constexpr float kAltoTecladoPorDefecto = 3510;
 
 // Gives every general value its default, then the line, device and platform records and the
 // text-import layout theirs.
@@ -123,8 +127,9 @@ QString SeparadorDecimalLocal();
 QString TextoModificadores(int32_t mascara);
 int32_t MascaraModificadores(const QString& texto);
 
-// Sets a password from what the operator typed: false (nothing changed) when it is longer
-// than the 4 characters a password may have. Stored as a salted hash.
+// Sets a password (a level's, or the master password) from what the operator typed: false
+// (nothing changed) when it is longer than the 4 characters a password may have. Stored as a
+// salted hash; an empty text clears it.
 bool PonerPassword(QString& destino, const QString& tecleado);
 // True when no password is set (nothing stored, or the hash of the empty password).
 bool SinPassword(const QString& guardado);

@@ -92,6 +92,7 @@ QString goldenGeneral(const QString& folder) {
         "SeparadorMatrículas= \"-\"",
         "Password1= |@HASH@@LEVEL@|",
         "Password2= |@HASH@|",
+        "ClaveMaestra= |@HASH@|",
         "PermisoSalidaOperador= 0",
         "MermaPorMil= -1",
         "TiposDeIVA= 0.0|0.0|0.0|0.0",
@@ -125,9 +126,9 @@ void expectSameLines(const QString& actual, const QString& expected) {
 // The hashes are salted: compare their shape, then blank them out.
 QString maskPasswords(QString text) {
     static const QRegularExpression p1("Password1= \\|[A-Za-z0-9_-]{16}[0-9A-F]{16}\\|");
-    static const QRegularExpression p2("Password2= \\|[A-Za-z0-9_-]{16}\\|");
+    static const QRegularExpression p2("(Password2|ClaveMaestra)= \\|[A-Za-z0-9_-]{16}\\|");
     text.replace(p1, "Password1= |@HASH@@LEVEL@|");
-    text.replace(p2, "Password2= |@HASH@|");
+    text.replace(p2, "\\1= |@HASH@|");
     return text;
 }
 
