@@ -2,11 +2,13 @@
 #include "compat/dde/instanciaunica.h"
 #include "operation/forms/operativa.h"
 #include "compat/ports/portmap.h"
+#include "data/basedatos.h"
 #include "devices/canalcomunicacion.h"
 #include "startup/almacenini.h"
 #include "startup/configcanales.h"
 #include "startup/mapapuertos.h"
 #include "startup/arranque.h"
+#include "startup/bloques.h"
 #include "startup/general.h"
 #include "startup/objetomarca.h"
 #include "startup/programa.h"
@@ -88,7 +90,18 @@ int main(int argc, char** argv) {
         for (auto it = serie.begin(); it != serie.end(); ++it) ports::PortMap::setSerialDevice(it.key(), it.value());
     };
 
+    // the database and the active work series; without them the program cannot go on
+    bool baseDatosLista = false;
+    Arranque::pasos().iniciarBaseDatos = [&baseDatosLista] {
+        baseDatosLista = IniciarBaseDatos() && AbrirBloqueActivo();
+    };
+
     Arranque::SecuenciaInicio();
+    // the operator has been told why; nothing is written back
+    if (!baseDatosLista) {
+        LiberarObjetoMarca();
+        return 1;
+    }
 
     {
         auto* operativa = new Operativa();
@@ -102,6 +115,7 @@ int main(int argc, char** argv) {
     }
 
     const bool ok = Arranque::EscribirConfiguracion();
+    LiberarBaseDatos();
     LiberarObjetoMarca();
     if (!ok) std::fprintf(stderr, "mirvex: the configuration could not be written in %s\n", qPrintable(folder));
     return ok ? 0 : 1;
