@@ -2,6 +2,7 @@
 #include "compat/dde/instanciaunica.h"
 #include "operation/forms/operativa.h"
 #include "compat/ports/portmap.h"
+#include "data/basedatos.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
 #include "devices/reservadispositivos.h"
@@ -10,6 +11,7 @@
 #include "startup/configcanales.h"
 #include "startup/mapapuertos.h"
 #include "startup/arranque.h"
+#include "startup/bloques.h"
 #include "startup/general.h"
 #include "startup/forms/preesclavo.h"
 #include "startup/objetomarca.h"
@@ -103,9 +105,23 @@ int main(int argc, char** argv) {
 
     // the service edition's station: cancelled there, the program ends writing nothing
     Arranque::pasos().comprobarEstacion = [] { return PreEsclavo::Comprobar(); };
+    // the database and the active work series; without them the program cannot go on
+    bool baseDatosLista = false;
+    Arranque::pasos().iniciarBaseDatos = [&baseDatosLista] {
+        baseDatosLista = IniciarBaseDatos() && AbrirBloqueActivo();
+    };
+    Arranque::pasos().cerrarBaseDatos = [] { LiberarBaseDatos(); };
     if (!Arranque::SecuenciaInicio()) {
         setServicioApagado(nullptr);
+        LiberarObjetoMarca();
         return 0;
+    }
+    // the operator has been told why; nothing is written back
+    if (!baseDatosLista) {
+        setServicioApagado(nullptr);
+        LiberarBaseDatos();
+        LiberarObjetoMarca();
+        return 1;
     }
 
     {
@@ -130,6 +146,7 @@ int main(int argc, char** argv) {
     const bool ok = Arranque::EscribirConfiguracion();
     DispositivosVivos::setInstancia(nullptr);
     ReservaDispositivos::setActual(nullptr);
+    LiberarBaseDatos();
     LiberarObjetoMarca();
     setServicioApagado(nullptr);
     if (!ok) std::fprintf(stderr, "mirvex: the configuration could not be written in %s\n", qPrintable(folder));

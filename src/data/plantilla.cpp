@@ -175,7 +175,10 @@ void CrearPlantilla(const QString& ruta) {
     if (QFileInfo::exists(temporal)) dao::DBEngine::DeleteDatabase(temporal);
     dao::Database db = ws.CreateDatabase(temporal);
     try {
+        // one transaction: the file is written once, not once for every table and index
+        dao::Transaction tx(ws);
         LlenarPlantilla(db);
+        tx.Commit();
         db.Close();
         if (!dao::DBEngine::MoveDatabase(temporal, ruta)) throw dao::DaoError::make(dao::errDiskIo);
     } catch (...) {

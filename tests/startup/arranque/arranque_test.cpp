@@ -28,7 +28,7 @@ QProcessEnvironment offscreen() {
     return env;
 }
 
-bool waitFor(const std::function<bool()>& cond, int ms = 20000) {
+bool waitFor(const std::function<bool()>& cond, int ms = 60000) {
     QElapsedTimer t;
     t.start();
     while (!cond()) {

@@ -1,0 +1,216 @@
+#include "data/basedatos.h"
+
+#include "compat/trebuc/utilidades.h"
+#include "data/actualizacionesquema.h"
+#include "data/cerrojobasedatos.h"
+#include "data/plantilla.h"
+#include "startup/catalogotextos.h"
+#include "startup/edicion.h"
+#include "startup/general.h"
+#include "startup/programa.h"
+#include "startup/serviciomensajes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+constexpr int kTextoBaseNoValida = 257;
+
+// The station's lock on the database it works with.
+std::unique_ptr<CerrojoBaseDatos>& cerrojoActual() {
+    static std::unique_ptr<CerrojoBaseDatos> c;
+    return c;
+}
+
+CerrojoBaseDatos& cerrojoDe(const QString& ruta) {
+    std::unique_ptr<CerrojoBaseDatos>& c = cerrojoActual();
+    if (!c || c->rutaBase() != QFileInfo(ruta).absoluteFilePath())
+        c = std::make_unique<CerrojoBaseDatos>(ruta);
+    return *c;
+}
+
+// Puts the lock back as it was before an operation that needed it exclusive.
+void volverA(CerrojoBaseDatos& c, CerrojoBaseDatos::Estado antes) {
+    if (antes == CerrojoBaseDatos::Estado::Compartido)
+        c.compartido();
+    else if (antes == CerrojoBaseDatos::Estado::Ninguno)
+        c.liberar();
+}
+
+void moverBase(const QString& desde, const QString& hacia) {
+    try {
+        dao::DBEngine::MoveDatabase(desde, hacia);
+    } catch (const dao::DaoError&) {
+        // the file stays where it is
+    }
+}
+
+QString textoBaseNoValida(const QString& ruta) {
+    QString texto = Literal::ObtenerTexto(kTextoBaseNoValida);
+    Utilidades::Reemplaza(QStringLiteral("#"), ruta, texto);
+    return texto;
+}
+
+QString tituloPrograma() {
+    if (!QCoreApplication::instance()) return QString();
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// The upgrade without its message: false with the text for the operator.
+bool actualizar(QString& error) {
+    dao::Database db;
+    if (!AbrirBaseDatos(db)) {
+        error = textoBaseNoValida(General().BaseDatos);
+        return false;
+    }
+    try {
+        EjecutarActualizacion(db);
+    } catch (const dao::DaoError& e) {
+        db.Close();
+        error = TextoErrorBaseDatos(e.Number(), e.Description());
+        return false;
+    }
+    db.Close();
+    return true;
+}
+
+} // namespace
+
+bool EsBaseDatosCompartida(const QString& ruta) {
+    if (EsVersionServicio()) return true;
+    const QString remota = CarpetaRemota();
+    if (remota.isEmpty()) return false;
+    const QString carpeta = QDir(remota).absolutePath();
+    const QString fichero = QFileInfo(ruta).absoluteFilePath();
+    return fichero.startsWith(carpeta.endsWith('/') ? carpeta : carpeta + '/');
+}
+
+bool CompactarBaseDatos(const QString& ruta) {
+    const QString retenida = RutaPrograma(QStringLiteral("preCompact.mdb"));
+    if (!QFileInfo(ruta).isFile()) {
+        // an interrupted run left the database aside: it goes back in its place
+        if (QFileInfo::exists(retenida)) moverBase(retenida, ruta);
+        return false;
+    }
+    if (QFileInfo::exists(retenida)) {
+        for (int n = 1; n < 100; ++n) {
+            const QString numerada =
+                RutaPrograma(QStringLiteral("preCompact%1.mdb").arg(Utilidades::CerosIzquierda(n, 2)));
+            if (QFileInfo::exists(numerada)) continue;
+            moverBase(retenida, numerada);
+            break;
+        }
+    }
+    // open here means in use here; an exclusive lock means no other station uses it
+    if (dao::DBEngine::Workspaces(0).isOpen(ruta)) return false;
+    CerrojoBaseDatos& cerrojo = cerrojoDe(ruta);
+    const CerrojoBaseDatos::Estado antes = cerrojo.estado();
+    if (!cerrojo.exclusivo()) return false;
+    bool hecho = false;
+    try {
+        dao::Database db = dao::DBEngine::Workspaces(0).OpenDatabase(ruta);
+        try {
+            db.Compact();
+            hecho = true;
+        } catch (const dao::DaoError&) {
+            // VACUUM is all or nothing: the file is as it was
+        }
+        db.Close();
+    } catch (const dao::DaoError&) {
+        // not a database the engine opens: the upgrade reports it
+    }
+    if (antes != CerrojoBaseDatos::Estado::Exclusivo) volverA(cerrojo, antes);
+    return hecho;
+}
+
+bool AbrirBaseDatos(dao::Database& db) {
+    db = dao::Database();
+    const QString ruta = General().BaseDatos;
+    try {
+        if (!QFileInfo::exists(ruta)) {
+            // a missing shared database is reported, never replaced by an empty one
+            if (EsBaseDatosCompartida(ruta)) return false;
+            const QString plantilla = RutaPrograma(QString::fromLatin1(kNombrePlantilla));
+            if (!QFileInfo::exists(plantilla)) CrearPlantilla(plantilla);
+            dao::DBEngine::CopyDatabase(plantilla, ruta);
+        }
+        db = dao::DBEngine::Workspaces(0).OpenDatabase(ruta);
+        return true;
+    } catch (const dao::DaoError&) {
+        db = dao::Database();
+        return false;
+    }
+}
+
+bool ActualizarEsquema() {
+    QString error;
+    if (actualizar(error)) return true;
+    MensajeModal(error, BotonesMensaje::Stop);
+    return false;
+}
+
+bool IniciarBaseDatos() {
+    const QString ruta = General().BaseDatos;
+    // a database an interrupted run left aside goes back first
+    if (!QFileInfo::exists(ruta)) CompactarBaseDatos(ruta);
+    if (!QFileInfo::exists(ruta) && EsBaseDatosCompartida(ruta)) {
+        // nothing is written into a folder other stations share
+        MensajeModal(textoBaseNoValida(ruta), BotonesMensaje::Stop);
+        return false;
+    }
+    CerrojoBaseDatos& cerrojo = cerrojoDe(ruta);
+    // exclusive when no other station works with the file: compaction and upgrade then run
+    // alone; otherwise shared, waiting while another station compacts
+    if (!cerrojo.exclusivo()) cerrojo.compartido();
+    CompactarBaseDatos(ruta);
+    QString error;
+    const bool ok = actualizar(error);
+    if (!ok) {
+        // the lock goes before the message, which may stay on the screen a long time
+        LiberarBaseDatos();
+        MensajeModal(error, BotonesMensaje::Stop);
+        return false;
+    }
+    cerrojo.compartido();
+    return true;
+}
+
+QString TextoErrorBaseDatos(int numero, const QString& descripcion) {
+    switch (numero) {
+    case dao::errOutOfMemory:
+        return Literal::ObtenerTexto(0);
+    case 3188:
+        return Literal::ObtenerTexto(1);
+    case dao::errLockedByUser:
+        return Literal::ObtenerTexto(2);
+    case dao::errDuplicateKey:
+        return Literal::ObtenerTexto(3);
+    default:
+        return QStringLiteral("(%1)-%2").arg(numero).arg(descripcion);
+    }
+}
+
+void MostrarErrorBaseDatos(const trebuc::VbError& error) {
+    const auto* dao = dynamic_cast<const dao::DaoError*>(&error);
+    const QString descripcion = dao ? dao->Description() : QString::fromStdString(error.what());
+    MensajeModal(TextoErrorBaseDatos(error.numero, descripcion), trebuc::Variant(), tituloPrograma());
+}
+
+const QStringList& TablasReferencia() {
+    static const QStringList t{QString(), QStringLiteral("CLIENTE"), QStringLiteral("PROVEE"),
+                               QStringLiteral("PRODUC"), QStringLiteral("TRANSP")};
+    return t;
+}
+
+const QStringList& CodigosReferencia() {
+    static const QStringList c{QString(), QStringLiteral("CLI"), QStringLiteral("PRV"), QStringLiteral("PRD"),
+                               QStringLiteral("TRP")};
+    return c;
+}
+
+void LiberarBaseDatos() {
+    cerrojoActual().reset();
+}
