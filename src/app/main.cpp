@@ -5,6 +5,7 @@
 #include "data/basedatos.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
+#include "devices/drivers/registrorepetidores.h"
 #include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     // new indicator records take the model's defaults; the pool owns every device, and the wait
     // loop asks it whether any is still alive
     setFuenteDefectosIndicador(&CatalogoModelos::FuenteDefectos());
+    RegistrarRepetidores();
     ReservaDispositivos reserva;
     ReservaDispositivos::setActual(&reserva);
     DispositivosVivos::setInstancia(&reserva);
