@@ -18,7 +18,6 @@
 #include <optional>
 
 class QUdpSocket;
-class QHostInfo;
 
 class rxtxUDP : public QObject {
     Q_OBJECT

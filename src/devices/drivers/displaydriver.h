@@ -42,7 +42,6 @@ public:
     int16_t Numero() const { return m_numero; }
     const CfgRepetidor& Cfg() const { return m_cfg; }
     CanalComunicacion* Linea() const { return m_linea; }
-    AmoIndicador* Amo() const { return m_amo.get(); }
 
 protected:
     // Called once the record is copied and the line taken.
