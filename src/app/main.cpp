@@ -5,6 +5,7 @@
 #include "data/basedatos.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
+#include "devices/drivers/registroie152.h"
 #include "devices/drivers/registrorepetidores.h"
 #include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     ReservaDispositivos reserva;
     ReservaDispositivos::setActual(&reserva);
     DispositivosVivos::setInstancia(&reserva);
+    RegistrarIE152();
 
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });

@@ -1,5 +1,7 @@
 #include "peer/peermodels.h"
 
+#include "peer/simulatedie152.h"
+
 namespace {
 
 // Sends back what it receives, 5 ms later (as a device takes its time to answer).
@@ -35,6 +37,7 @@ const QList<PeerModel> kModels = {
     {"echo", "echoes every byte", &echo},
     {"silent", "never answers", &silent},
     {"noise", "stray bytes, cut frames and bursts", &noise},
+    {"ie152", "Microgram IE-152: framed weight, printing, stored weighings", &SimulatedIE152::model},
 };
 
 } // namespace
