@@ -1,5 +1,7 @@
 #include "peer/peermodels.h"
 
+#include "peer/protocolpeers.h"
+
 namespace {
 
 // Sends back what it receives, 5 ms later (as a device takes its time to answer).
@@ -39,16 +41,19 @@ const QList<PeerModel> kModels = {
 
 } // namespace
 
-const QList<PeerModel>& PeerModels::all() { return kModels; }
+const QList<PeerModel>& PeerModels::all() {
+    static const QList<PeerModel> models = kModels + protocolPeerModels();
+    return models;
+}
 
 QStringList PeerModels::names() {
     QStringList n;
-    for (const PeerModel& m : kModels) n << QString::fromLatin1(m.name);
+    for (const PeerModel& m : all()) n << QString::fromLatin1(m.name);
     return n;
 }
 
 std::optional<PeerScript> PeerModels::script(const QString& name) {
-    for (const PeerModel& m : kModels)
+    for (const PeerModel& m : all())
         if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0) return m.make();
     return std::nullopt;
 }
