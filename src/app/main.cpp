@@ -7,6 +7,7 @@
 #include "devices/catalogomodelos.h"
 #include "devices/drivers/registroie152.h"
 #include "devices/drivers/registrorepetidores.h"
+#include "devices/drivers/registroprotocolos.h"
 #include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     ReservaDispositivos::setActual(&reserva);
     DispositivosVivos::setInstancia(&reserva);
     RegistrarIE152();
+    RegistrarDriversProtocolo();
 
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });

@@ -1,6 +1,7 @@
 #include "peer/peermodels.h"
 
 #include "peer/simulatedie152.h"
+#include "peer/protocolpeers.h"
 
 namespace {
 
@@ -42,16 +43,19 @@ const QList<PeerModel> kModels = {
 
 } // namespace
 
-const QList<PeerModel>& PeerModels::all() { return kModels; }
+const QList<PeerModel>& PeerModels::all() {
+    static const QList<PeerModel> models = kModels + protocolPeerModels();
+    return models;
+}
 
 QStringList PeerModels::names() {
     QStringList n;
-    for (const PeerModel& m : kModels) n << QString::fromLatin1(m.name);
+    for (const PeerModel& m : all()) n << QString::fromLatin1(m.name);
     return n;
 }
 
 std::optional<PeerScript> PeerModels::script(const QString& name) {
-    for (const PeerModel& m : kModels)
+    for (const PeerModel& m : all())
         if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0) return m.make();
     return std::nullopt;
 }
