@@ -4,6 +4,7 @@
 #include "compat/ports/portmap.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
+#include "devices/drivers/registrosimples.h"
 #include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
 #include "startup/configcanales.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     ReservaDispositivos reserva;
     ReservaDispositivos::setActual(&reserva);
     DispositivosVivos::setInstancia(&reserva);
+    RegistrarDriversSimples();
 
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });
