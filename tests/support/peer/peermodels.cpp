@@ -1,5 +1,7 @@
 #include "peer/peermodels.h"
 
+#include "peer/simpleindicators.h"
+
 namespace {
 
 // Sends back what it receives, 5 ms later (as a device takes its time to answer).
@@ -31,11 +33,11 @@ PeerScript noise() {
     return s;
 }
 
-const QList<PeerModel> kModels = {
+const QList<PeerModel> kModels = QList<PeerModel>{
     {"echo", "echoes every byte", &echo},
     {"silent", "never answers", &silent},
     {"noise", "stray bytes, cut frames and bursts", &noise},
-};
+} + SimpleIndicators::peerModels();
 
 } // namespace
 
