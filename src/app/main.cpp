@@ -8,6 +8,7 @@
 #include "devices/drivers/registroie152.h"
 #include "devices/drivers/registrorepetidores.h"
 #include "devices/drivers/registroprotocolos.h"
+#include "devices/drivers/registrosimples.h"
 #include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     DispositivosVivos::setInstancia(&reserva);
     RegistrarIE152();
     RegistrarDriversProtocolo();
+    RegistrarDriversSimples();
 
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });

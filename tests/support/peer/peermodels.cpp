@@ -2,6 +2,7 @@
 
 #include "peer/simulatedie152.h"
 #include "peer/protocolpeers.h"
+#include "peer/simpleindicators.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ PeerScript noise() {
     return s;
 }
 
-const QList<PeerModel> kModels = {
+const QList<PeerModel> kModels = QList<PeerModel>{
     {"echo", "echoes every byte", &echo},
     {"silent", "never answers", &silent},
     {"noise", "stray bytes, cut frames and bursts", &noise},
     {"ie152", "Microgram IE-152: framed weight, printing, stored weighings", &SimulatedIE152::model},
-};
+} + SimpleIndicators::peerModels();
 
 } // namespace
 
