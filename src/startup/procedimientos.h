@@ -40,10 +40,10 @@ bool AplicarDescuento(double& importe, QString& descuento, double& valor);
 // character that is not a digit counts as 0.
 QString AgregarDigitoEAN13(const QString& codigo);
 
-// The character a protocol character specification stands for: a decimal code 0 to 255
+// The character a protocol character description stands for: a decimal code 0 to 255
 // ("13"), two upper-case hexadecimal digits and "H" ("0DH"), a character between double
 // quotes, or any single character as itself. "NO" (any case) gives "" (no character);
-// anything else (a negative or too large code, the empty specification) the character of
+// anything else (a negative or too large code, the empty description) the character of
 // code 0. Codes above 127 are Windows-1252 bytes.
 QString CaracterProtocolo(const QString& especificacion);
 // True when tecla is the accelerator of the control's caption (the character after its first

@@ -22,10 +22,10 @@ int whole(double v) { return static_cast<int>(roundHalfEven(v)); }
 
 } // namespace
 
-QList<RegionPart> shapeParts(const QList<ShapeSpec>& formas, const QList<LineSpec>& lineas, double twipsX,
+QList<RegionPart> shapeParts(const QList<ShapeGeometry>& formas, const QList<LineSpec>& lineas, double twipsX,
                              double twipsY) {
     QList<RegionPart> parts;
-    for (const ShapeSpec& f : formas) {
+    for (const ShapeGeometry& f : formas) {
         const double half = f.BorderWidth / 2.0;
         double x1 = roundHalfEven(f.Left - half), y1 = roundHalfEven(f.Top - half);
         double x2 = roundHalfEven(f.Left + f.Width + half), y2 = roundHalfEven(f.Top + f.Height + half);
@@ -148,11 +148,11 @@ QList<QRect> imageRuns(const QImage& image, int width, int height, bool desplaza
     return runs;
 }
 
-ShapeSpec specOf(const ShapeControl& shape) {
-    return ShapeSpec{shape.Left(), shape.Top(), shape.Width(), shape.Height(), shape.BorderWidth(), shape.Shape()};
+ShapeGeometry geometryOf(const ShapeControl& shape) {
+    return ShapeGeometry{shape.Left(), shape.Top(), shape.Width(), shape.Height(), shape.BorderWidth(), shape.Shape()};
 }
 
-LineSpec specOf(const LineControl& line) { return LineSpec{line.X1(), line.Y1(), line.X2(), line.Y2()}; }
+LineSpec geometryOf(const LineControl& line) { return LineSpec{line.X1(), line.Y1(), line.X2(), line.Y2()}; }
 
 void applyRegion(QWidget* window, const QRegion& region) {
     if (!window) return;
@@ -188,12 +188,12 @@ void RecortarContenedor(QLabel* imagen) {
 
 void RegionDeFormas(QWidget* ventana, double twipsX, double twipsY, const QList<ShapeControl*>& formas,
                     const QList<LineControl*>& lineas) {
-    QList<ShapeSpec> shapes;
+    QList<ShapeGeometry> shapes;
     for (const ShapeControl* s : formas)
-        if (s) shapes << specOf(*s);
+        if (s) shapes << geometryOf(*s);
     QList<LineSpec> lines;
     for (const LineControl* l : lineas)
-        if (l) lines << specOf(*l);
+        if (l) lines << geometryOf(*l);
     applyRegion(ventana, regionOf(shapeParts(shapes, lines, twipsX, twipsY)));
 }
 

@@ -19,7 +19,7 @@ class ShapeControl;
 namespace Transparencia {
 
 // A shape control's geometry, in the form's scale.
-struct ShapeSpec {
+struct ShapeGeometry {
     double Left = 0, Top = 0, Width = 0, Height = 0;
     int BorderWidth = 0;
     int Shape = 0;
@@ -38,7 +38,7 @@ struct RegionPart {
 };
 
 // The pieces that the shapes and the lines make, scale divided by twipsX and twipsY.
-QList<RegionPart> shapeParts(const QList<ShapeSpec>& formas, const QList<LineSpec>& lineas, double twipsX,
+QList<RegionPart> shapeParts(const QList<ShapeGeometry>& formas, const QList<LineSpec>& lineas, double twipsX,
                              double twipsY);
 // The union of the pieces.
 QRegion regionOf(const QList<RegionPart>& parts);
@@ -48,8 +48,8 @@ QRegion roundRectRegion(const QRect& rect, int cornerW, int cornerH);
 // rectangle per run and row; desplazada moves them one pixel right and down.
 QList<QRect> imageRuns(const QImage& image, int width, int height, bool desplazada);
 
-ShapeSpec specOf(const ShapeControl& shape);
-LineSpec specOf(const LineControl& line);
+ShapeGeometry geometryOf(const ShapeControl& shape);
+LineSpec geometryOf(const LineControl& line);
 
 // Gives a window its region and redraws it. An empty region leaves nothing of the window to see.
 void applyRegion(QWidget* window, const QRegion& region);

@@ -17,7 +17,7 @@ bool nothingShows(const QWidget& w) { return !w.mask().isEmpty() && w.mask().int
 
 TEST(ShapeRegionTest, RoundedRectangleCorners) {
     // 1200 x 600 twips at 15 twips per pixel: corner ellipse 600 / 4 = 150 twips = 10 pixels.
-    const auto parts = shapeParts({ShapeSpec{300, 150, 1200, 600, 1, ShapeControl::RoundedRectangle}}, {}, 15, 15);
+    const auto parts = shapeParts({ShapeGeometry{300, 150, 1200, 600, 1, ShapeControl::RoundedRectangle}}, {}, 15, 15);
     ASSERT_EQ(parts.size(), 1);
     EXPECT_EQ(parts[0].kind, RegionPart::RoundRect);
     EXPECT_EQ(parts[0].corner, 10);
@@ -51,13 +51,13 @@ TEST(ShapeRegionTest, SquareKindsAreCentred) {
         {ShapeControl::Oval, 900, 300, RegionPart::Ellipse, QRect(0, 0, 60, 20), 0},
     };
     for (const Case& c : cases) {
-        const auto parts = shapeParts({ShapeSpec{0, 0, c.width, c.height, 0, c.kind}}, {}, 15, 15);
+        const auto parts = shapeParts({ShapeGeometry{0, 0, c.width, c.height, 0, c.kind}}, {}, 15, 15);
         ASSERT_EQ(parts.size(), 1);
         EXPECT_EQ(parts[0].kind, c.part) << "kind " << c.kind;
         EXPECT_EQ(parts[0].rect, c.rect) << "kind " << c.kind << " " << c.width << "x" << c.height;
         EXPECT_EQ(parts[0].corner, c.corner) << "kind " << c.kind;
     }
-    EXPECT_TRUE(shapeParts({ShapeSpec{0, 0, 900, 300, 0, 6}}, {}, 15, 15).isEmpty());
+    EXPECT_TRUE(shapeParts({ShapeGeometry{0, 0, 900, 300, 0, 6}}, {}, 15, 15).isEmpty());
 }
 
 TEST(ShapeRegionTest, LinesHeadToTailMakeOnePolygon) {
@@ -84,8 +84,8 @@ TEST(ShapeRegionTest, LinesHeadToTailMakeOnePolygon) {
 }
 
 TEST(ShapeRegionTest, ShapesAndLinesAreJoined) {
-    const auto parts = shapeParts({ShapeSpec{0, 0, 150, 150, 0, ShapeControl::Rectangle},
-                                   ShapeSpec{1500, 0, 300, 300, 0, ShapeControl::Circle}},
+    const auto parts = shapeParts({ShapeGeometry{0, 0, 150, 150, 0, ShapeControl::Rectangle},
+                                   ShapeGeometry{1500, 0, 300, 300, 0, ShapeControl::Circle}},
                                   {{0, 600, 600, 600}, {600, 600, 0, 1200}, {0, 1200, 0, 600}}, 15, 15);
     const QRegion region = regionOf(parts);
     EXPECT_TRUE(region.contains(QPoint(5, 5)));
@@ -183,12 +183,12 @@ TEST(WindowRegionTest, ShapeControlsReadInTwips) {
     shape->setBorderWidth(2);
     shape->setBounds(300, 150, 1200, 600);
     EXPECT_EQ(shape->geometry(), QRect(20, 10, 80, 40));
-    const ShapeSpec spec = specOf(*shape);
-    EXPECT_EQ(spec.Left, 300);
-    EXPECT_EQ(spec.Top, 150);
-    EXPECT_EQ(spec.Width, 1200);
-    EXPECT_EQ(spec.Height, 600);
-    EXPECT_EQ(spec.BorderWidth, 2);
+    const ShapeGeometry geom = geometryOf(*shape);
+    EXPECT_EQ(geom.Left, 300);
+    EXPECT_EQ(geom.Top, 150);
+    EXPECT_EQ(geom.Width, 1200);
+    EXPECT_EQ(geom.Height, 600);
+    EXPECT_EQ(geom.BorderWidth, 2);
 }
 
 } // namespace
