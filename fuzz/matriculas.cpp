@@ -10,7 +10,8 @@
 // - a valid plate's compact text is its normalised text without separators, made of plate
 //   letters and digits, and NormalizarMatricula agrees with AnalizarMatricula;
 // - with one mask (or the default ones) and a separator that cannot be part of a group, a
-//   normalised plate is normalised already: reading it again gives the same texts.
+//   normalised plate is normalised already: reading it again gives the same texts. (Without a
+//   separator two letter groups in a row would read back as one.)
 #include "startup/matriculas.h"
 #include "compat/trebuc/codec1252.h"
 #include "compat/trebuc/variant.h"
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& m : g.MascaraMatriculas.value_or(QStringList()))
         checkMask(m);
 
-    bool clean = true;
+    bool clean = !separator.isEmpty();
     for (const QChar c : separator)
         clean = clean && cleanSeparator(c);
     const bool idempotent =
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!compact.isEmpty());
         for (const QChar c : compact)
             FUZZ_CHECK_MSG(plateCharacter(c), fuzz::show(compact));
-        if (!separator.isEmpty() && clean) {
+        if (clean) {
             QString joined = normalised;
             FUZZ_CHECK_MSG(joined.remove(separator) == compact,
                            fuzz::show(normalised) + u' ' + fuzz::show(compact));

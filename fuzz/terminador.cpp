@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Nothing found: no terminator may end far enough into the buffer.
     for (const QString& m : ends) {
         const qsizetype end = lastEnd(buffer, m);
-        FUZZ_CHECK_MSG(end < least, QStringLiteral("terminator %1 ends at %2 of %3, least %4")
+        FUZZ_CHECK_MSG(end < 0 || end < least, QStringLiteral("terminator %1 ends at %2 of %3, least %4")
                                         .arg(fuzz::show(m))
                                         .arg(end)
                                         .arg(fuzz::show(buffer))
