@@ -139,6 +139,8 @@ double toOADate(const QDateTime& dt) {
 }
 
 QDateTime fromOADate(double d) {
+    // 1/1/100 and the day after 31/12/9999; also keeps the conversion below in range
+    if (!(d > -657435.0 && d < 2958466.0)) throw VbError(6, "Overflow");
     const double days = std::trunc(d);
     const double frac = std::fabs(d - days);
     const qint64 ms = static_cast<qint64>(days) * 86400000 + static_cast<qint64>(std::llround(frac * 86400000.0));

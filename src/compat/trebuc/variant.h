@@ -69,7 +69,8 @@ private:
 };
 
 // Dates as VB held them: days since 30/12/1899 with the time as the fraction.
-// Values are "naive" local date-times (no time zone).
+// Values are "naive" local date-times (no time zone). A number outside the years 100 to 9999
+// (or not a number) is no date: fromOADate raises VbError 6 (Overflow), as CDate does.
 double toOADate(const QDateTime& dt);
 QDateTime fromOADate(double d);
 

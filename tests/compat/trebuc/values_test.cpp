@@ -4,6 +4,7 @@
 #include "compat/trebuc/vbconv.h"
 #include "compat/trebuc/vbformat.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace trebuc;
@@ -130,6 +131,22 @@ TEST(VariantTest, OaDatesRoundTrip) {
         EXPECT_EQ(fromOADate(c.oa), c.dt) << c.oa;
         EXPECT_DOUBLE_EQ(toOADate(c.dt), c.oa) << c.oa;
     }
+}
+
+// Years 100 to 9999 are dates; a number beyond them (a weight under a date format of a hand-
+// edited ticket mask) is an overflow, not a date computed from an out-of-range integer.
+TEST(VariantTest, NumbersBeyondTheDateRangeAreAnOverflow) {
+    EXPECT_EQ(fromOADate(-657434.0), QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(fromOADate(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0), Qt::UTC));
+    for (const double d : {-657435.0, 2958466.0, 1e300, -3.4e38, std::nan("")}) {
+        try {
+            fromOADate(d);
+            ADD_FAILURE() << d << " read as a date";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.numero, 6) << d;
+        }
+    }
+    EXPECT_THROW(Variant(3.4e38f).toDate(), VbError);
 }
 
 TEST(Utilidades, BooleanTexts) {
