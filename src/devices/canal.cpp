@@ -16,10 +16,10 @@ QString texto(const QByteArray& bytes) { return trebuc::Cp1252::decode(bytes); }
 } // namespace
 
 canal::canal(std::unique_ptr<ports::SerialTransport> puerto, trebuc::Clock* clock)
-    : m_puerto(puerto ? std::move(puerto) : ports::SerialTransport::create()),
+    : LineaConColas(clock),
+      m_puerto(puerto ? std::move(puerto) : ports::SerialTransport::create()),
       m_clock(clock ? clock : &trebuc::Clock::current()),
-      m_clk(m_clock),
-      m_despacho(m_clock) {
+      m_clk(m_clock) {
     m_puerto->setListener(this);
 }
 
@@ -87,62 +87,16 @@ void canal::preguntar(int q, const QString& s, int16_t t, int16_t w, const Varia
     programarDespacho();
 }
 
-void canal::MismaPreg1(const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
-    mismaPregunta(1, s, t, w, e, f);
-}
+bool canal::enReposo() const { return m_estado == Libre; }
+bool canal::preparada() const { return m_estado == Preparada; }
+void canal::ponerPreparada() { m_estado = Preparada; }
 
-void canal::MismaPreg2(const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
-    mismaPregunta(2, s, t, w, e, f);
-}
-
-void canal::mismaPregunta(int q, const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
-    if (m_estado != Libre) return; // only from inside an answer
-    m_colas.rewriteHead(q, s, t, w, e, f);
-}
-
-void canal::CerrarProtocolo(ClienteCanal* obj) {
-    if (!m_colas.current()) return;
-    if (m_estado != Libre && m_estado != Preparada) return;
-    if (!m_colas.closeHead(obj)) return;
-    m_estado = Preparada;
-    m_colas.clearCurrent();
-    programarDespacho();
-}
-
-void canal::SuprimirPendientes(ClienteCanal* frm) {
-    m_colas.removeOwner(frm);
-    abandonarSiDesaparecio();
-}
-
-// The question being served left its queue without being closed (its owner removed it or was
-// destroyed): the exchange is dropped, so the line does not wait for an answer nobody takes.
-void canal::abandonarSiDesaparecio() {
-    if (!m_colas.current() || m_colas.served()) return;
-    m_colas.clearCurrent();
+void canal::abandonarIntercambio() {
     if (m_estado == Transmitiendo || m_estado == Recibiendo || m_estado == Pausa) {
         m_clk.stop();
         m_textoEnvio.clear();
         m_estado = Preparada;
     }
-    programarDespacho();
-}
-
-// ---- dispatching and serving ---------------------------------------------------------------
-
-void canal::programarDespacho() {
-    if (m_estado != Preparada || m_colas.empty() || m_despacho.isActive()) return;
-    m_despacho.start(1, [this] { despachar(); });
-}
-
-void canal::despachar() {
-    if (m_estado != Preparada) return;
-    m_colas.removeGone();
-    if (m_colas.current() && !m_colas.served()) m_colas.clearCurrent();
-    if (m_colas.empty()) return;
-    if (m_colas.current())
-        servir(m_colas.current()); // the head again, until its owner closes it
-    else
-        servir(m_colas.count(1) ? 1 : 2);
 }
 
 void canal::servir(int q) {

@@ -4,12 +4,11 @@
 // answers the question's owner with a result code. Time comes from a trebuc::Clock.
 #include "compat/ports/serialtransport.h"
 #include "compat/trebuc/clock.h"
-#include "devices/canalcomunicacion.h"
-#include "devices/questionqueues.h"
+#include "devices/lineaconcolas.h"
 
 #include <memory>
 
-class canal : public CanalComunicacion, private ports::SerialTransport::Listener {
+class canal : public LineaConColas, private ports::SerialTransport::Listener {
 public:
     enum EstadoLinea : int16_t { Libre = 0, Preparada = 2, Transmitiendo = 3, Recibiendo = 4, Pausa = 5 };
 
@@ -36,10 +35,6 @@ public:
     void Pregunta1(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, int16_t o,
                    ClienteCanal* f) override;
     void Pregunta2(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override;
-    void MismaPreg1(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override;
-    void MismaPreg2(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override;
-    void CerrarProtocolo(ClienteCanal* obj) override;
-    void SuprimirPendientes(ClienteCanal* frm) override;
 
     // Resets the line (queued questions dropped unanswered) and opens its port again.
     void Abrir();
@@ -48,7 +43,6 @@ public:
 
     EstadoLinea Estado() const { return m_estado; }
     int16_t TiempoCaracter() const { return m_tiempoCaracter; }
-    const QuestionQueues& Colas() const { return m_colas; }
     qsizetype TamanoRecepcion() const { return m_recepcion.size(); }
     using CanalComunicacion::TiempoCaracter;
 
@@ -71,25 +65,23 @@ private:
 
     void preguntar(int q, const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, int16_t o,
                    ClienteCanal* f);
-    void mismaPregunta(int q, const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f);
     void abrirLinea();
     void cerrarPuerto();
-    void programarDespacho();
-    void despachar();
-    void servir(int q);
+    bool enReposo() const override;
+    bool preparada() const override;
+    void ponerPreparada() override;
+    void abandonarIntercambio() override;
+    void servir(int q) override;
     int enviar(const QString& s, int16_t pausa);
     void escribir(const QString& s);
     void ticReloj();
     void finEnvio(int16_t codigo);
     void responder(const QString& rx, int16_t res);
     bool quedanCaracteres() const;
-    void abandonarSiDesaparecio();
 
     std::unique_ptr<ports::SerialTransport> m_puerto;
     trebuc::Clock* m_clock;
     trebuc::ClockTimer m_clk;
-    trebuc::ClockTimer m_despacho;
-    QuestionQueues m_colas;
 
     int16_t m_resultOpn = -1;
     int16_t m_canalUso = 0;

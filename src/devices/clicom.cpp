@@ -18,10 +18,10 @@ void acotar(QString& buffer, qsizetype maximo) {
 } // namespace
 
 CliCom::CliCom(std::unique_ptr<ports::TcpTransport> socket, trebuc::Clock* clock)
-    : m_socket(socket ? std::move(socket) : ports::TcpTransport::create()),
+    : LineaConColas(clock),
+      m_socket(socket ? std::move(socket) : ports::TcpTransport::create()),
       m_clock(clock ? clock : &trebuc::Clock::current()),
       m_clk(m_clock),
-      m_despacho(m_clock),
       m_timSock(m_clock) {
     m_socket->setListener(this);
 }
@@ -150,60 +150,15 @@ void CliCom::preguntar(int q, const QString& s, int16_t t, int16_t w, const Vari
     programarDespacho();
 }
 
-void CliCom::MismaPreg1(const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
-    mismaPregunta(1, s, t, w, e, f);
-}
+bool CliCom::enReposo() const { return m_estado == Libre; }
+bool CliCom::preparada() const { return m_estado == Preparada; }
+void CliCom::ponerPreparada() { m_estado = Preparada; }
 
-void CliCom::MismaPreg2(const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
-    mismaPregunta(2, s, t, w, e, f);
-}
-
-void CliCom::mismaPregunta(int q, const QString& s, int16_t t, int16_t w, const Variant& e, ClienteCanal* f) {
-    if (m_estado != Libre) return; // only from inside an answer
-    m_colas.rewriteHead(q, s, t, w, e, f);
-}
-
-void CliCom::CerrarProtocolo(ClienteCanal* obj) {
-    if (!m_colas.current()) return;
-    if (m_estado != Libre && m_estado != Preparada) return;
-    if (!m_colas.closeHead(obj)) return;
-    m_estado = Preparada;
-    m_colas.clearCurrent();
-    programarDespacho();
-}
-
-void CliCom::SuprimirPendientes(ClienteCanal* frm) {
-    m_colas.removeOwner(frm);
-    abandonarSiDesaparecio();
-}
-
-// The question being served left its queue without being closed: the exchange is dropped.
-void CliCom::abandonarSiDesaparecio() {
-    if (!m_colas.current() || m_colas.served()) return;
-    m_colas.clearCurrent();
+void CliCom::abandonarIntercambio() {
     if (m_estado == Transmitiendo || m_estado == Recibiendo || m_estado == Pausa) {
         m_clk.stop();
         m_estado = Preparada;
     }
-    programarDespacho();
-}
-
-// ---- dispatching and serving ---------------------------------------------------------------
-
-void CliCom::programarDespacho() {
-    if (m_estado != Preparada || m_colas.empty() || m_despacho.isActive()) return;
-    m_despacho.start(1, [this] { despachar(); });
-}
-
-void CliCom::despachar() {
-    if (m_estado != Preparada) return;
-    m_colas.removeGone();
-    if (m_colas.current() && !m_colas.served()) m_colas.clearCurrent();
-    if (m_colas.empty()) return;
-    if (m_colas.current())
-        servir(m_colas.current()); // the head again, until its owner closes it
-    else
-        servir(m_colas.count(1) ? 1 : 2);
 }
 
 void CliCom::servir(int q) {

@@ -6,12 +6,11 @@
 // Time comes from a trebuc::Clock.
 #include "compat/ports/tcptransport.h"
 #include "compat/trebuc/clock.h"
-#include "devices/canalcomunicacion.h"
-#include "devices/questionqueues.h"
+#include "devices/lineaconcolas.h"
 
 #include <memory>
 
-class CliCom : public CanalComunicacion, private ports::TcpTransport::Listener {
+class CliCom : public LineaConColas, private ports::TcpTransport::Listener {
 public:
     enum EstadoLinea : int16_t {
         SinConexion = 0,
@@ -50,10 +49,6 @@ public:
     void Pregunta1(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, int16_t o,
                    ClienteCanal* f) override;
     void Pregunta2(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override;
-    void MismaPreg1(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override;
-    void MismaPreg2(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override;
-    void CerrarProtocolo(ClienteCanal* obj) override;
-    void SuprimirPendientes(ClienteCanal* frm) override;
 
     EstadoLinea Estado() const { return m_estado; }
     int16_t TiempoCaracter() const { return m_tiempoCaracter; }
@@ -61,7 +56,6 @@ public:
     int16_t CanalRemoto() const { return m_cfg.CanalRemoto; }
     QString HostRemoto() const { return m_cfg.HostRemoto; }
     quint16 PortRemoto() const { return m_portRemoto; }
-    const QuestionQueues& Colas() const { return m_colas; }
 
     // The line that tells the server its port and settings: "2,9600,N,8,1" CR LF.
     static QString LineaSaludo(int16_t canalRemoto, const QString& parametros);
@@ -75,29 +69,27 @@ private:
     void tcpLost() override;
 
     void preguntar(int q, const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f);
-    void mismaPregunta(int q, const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f);
     void conectar();
     void cerrarConexion();
     void lista();
     void finSaludo();
-    void programarDespacho();
-    void despachar();
-    void servir(int q);
+    bool enReposo() const override;
+    bool preparada() const override;
+    void ponerPreparada() override;
+    void abandonarIntercambio() override;
+    void servir(int q) override;
     int enviar(const QString& s);
     void ticReloj();
     void finEnvio(int16_t codigo);
     int armarRecepcion(int16_t espera, int16_t longitud);
     qsizetype longitudCompleta(const PreguntaCanal& p) const;
     void responder(const QString& rx, int16_t res);
-    void abandonarSiDesaparecio();
     bool conectado() const;
 
     std::unique_ptr<ports::TcpTransport> m_socket;
     trebuc::Clock* m_clock;
     trebuc::ClockTimer m_clk;
-    trebuc::ClockTimer m_despacho;
     trebuc::ClockTimer m_timSock;
-    QuestionQueues m_colas;
 
     int16_t m_resultOpn = -1;
     int16_t m_canalUso = 0;
