@@ -6,17 +6,13 @@
 #include "startup/salida.h"
 #include "ui/toolkit/aplicartextos.h"
 #include "ui/toolkit/arrastreventana.h"
-#include "ui/toolkit/colorvb.h"
-#include "ui/toolkit/gradiente.h"
+#include "ui/toolkit/caramensaje.h"
 #include "ui/toolkit/iconosmensaje.h"
 #include "ui/toolkit/shapecontrol.h"
 #include "ui/toolkit/transparencia.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QScreen>
 
 using zumbel::Boton;
 
@@ -52,10 +48,7 @@ void centrar(QWidget* ventana, const QWidget* amo) {
         ventana->move(zona.center() - QPoint(ventana->width() / 2, ventana->height() / 2));
         return;
     }
-    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
-    if (!pantalla) return;
-    const QRect area = pantalla->availableGeometry();
-    ventana->move(area.center() - QPoint(ventana->width() / 2, ventana->height() / 2));
+    CentrarEnPantalla(ventana);
 }
 
 } // namespace
@@ -63,29 +56,7 @@ void centrar(QWidget* ventana, const QWidget* amo) {
 frmSalOcul::frmSalOcul(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSalOcul"));
     setFixedSize(px(kAncho), px(kAlto));
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(10);
-    letra.setBold(true);
-    setFont(letra);
-
-    // Grey face shaded at top and bottom, with the rounded edge drawn on it.
-    ColorVB::setBackColor(this, kColorFondo);
-    Gradiente fondo;
-    fondo.setModo(5);
-    fondo.setGrado(28);
-    fondo.setProfundidad(30);
-    fondo.PintarGradiente(this);
-    QImage imagen = ColorVB::picture(this);
-    if (!imagen.isNull()) {
-        QPainter p(&imagen);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x70, 0x70, 0x70), 2));
-        p.setBrush(Qt::NoBrush);
-        const double esquina = px(kAlto / 4) / 2.0;
-        p.drawRoundedRect(QRectF(imagen.rect()).adjusted(1, 1, -1, -1), esquina, esquina);
-        p.end();
-        ColorVB::setPicture(this, imagen);
-    }
+    PintarCaraMensaje(this, kColorFondo, px(kAlto / 4));
 
     Sh = new ShapeControl(this);
     Sh->setObjectName(QStringLiteral("Sh"));

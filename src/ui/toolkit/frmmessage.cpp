@@ -4,20 +4,16 @@
 #include "controls/roundbutton/boton.h"
 #include "ui/toolkit/aplicartextos.h"
 #include "ui/toolkit/arrastreventana.h"
-#include "ui/toolkit/colorvb.h"
-#include "ui/toolkit/gradiente.h"
+#include "ui/toolkit/caramensaje.h"
 #include "ui/toolkit/iconosmensaje.h"
 #include "ui/toolkit/shapecontrol.h"
 #include "ui/toolkit/transparencia.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 using zumbel::Boton;
 
@@ -83,41 +79,13 @@ Boton* boton(QWidget* padre, const char* nombre, const QString& caption, const Q
     return b;
 }
 
-void centrar(QWidget* ventana) {
-    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
-    if (!pantalla) return;
-    const QRect area = pantalla->availableGeometry();
-    ventana->move(area.center() - QPoint(ventana->width() / 2, ventana->height() / 2));
-}
 
 } // namespace
 
 frmMessage::frmMessage(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMessage"));
     setFixedSize(px(kAncho), px(kAlto));
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(10);
-    letra.setBold(true);
-    setFont(letra);
-
-    // The background picture: the grey face shaded at top and bottom, with the rounded edge.
-    ColorVB::setBackColor(this, kColorFondo);
-    Gradiente fondo;
-    fondo.setModo(5);
-    fondo.setGrado(28);
-    fondo.setProfundidad(30);
-    fondo.PintarGradiente(this);
-    QImage imagen = ColorVB::picture(this);
-    if (!imagen.isNull()) {
-        QPainter p(&imagen);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x70, 0x70, 0x70), 2));
-        p.setBrush(Qt::NoBrush);
-        const double esquina = px(kAlto / 4) / 2.0;
-        p.drawRoundedRect(QRectF(imagen.rect()).adjusted(1, 1, -1, -1), esquina, esquina);
-        p.end();
-        ColorVB::setPicture(this, imagen);
-    }
+    PintarCaraMensaje(this, kColorFondo, px(kAlto / 4));
 
     sh = new ShapeControl(this);
     sh->setObjectName(QStringLiteral("sh"));
@@ -177,7 +145,7 @@ frmMessage::~frmMessage() = default;
 int16_t frmMessage::VerModal(const QString& msg, const trebuc::Variant& flg, const trebuc::Variant& cap) {
     m_modal = true;
     Preparar(msg, flg, cap);
-    centrar(this);
+    CentrarEnPantalla(this);
     QPointer<frmMessage> vivo(this);
     exec();
     return vivo ? m_answer : 0;
@@ -190,7 +158,7 @@ void frmMessage::VerNoModal(const QString& msg, const trebuc::Variant& flg, cons
     if (amo && amo->isWindow()) setParent(amo, windowFlags()); // stays above its owner
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    centrar(this);
+    CentrarEnPantalla(this);
     show();
     raise();
     activateWindow();
