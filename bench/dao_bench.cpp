@@ -3,6 +3,7 @@
 // 100,000 rows in one transaction, 10,000 single-row transactions, and 100,000 seeks on
 // a name index.
 #include "compat/dao/dao.h"
+#include "data/esquema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -21,39 +22,17 @@ constexpr int kSingleTransactions = 10000;
 constexpr int kSeeks = 100000;
 constexpr int kCustomers = 10000;
 
-struct FieldSpec {
-    const char* name;
-    int16_t type;
-    int size;
-};
-
 // The weighings layout: 40 fields.
-const FieldSpec kFields[] = {
-    {"ID", dao::dbLong, 0},       {"NUMPES", dao::dbLong, 0},   {"NUMBAS", dao::dbByte, 0},
-    {"CODCLI", dao::dbLong, 0},   {"CODPRV", dao::dbLong, 0},   {"CODPRD", dao::dbLong, 0},
-    {"CODTRP", dao::dbLong, 0},   {"CODVEH", dao::dbText, 16},  {"CODAX1", dao::dbLong, 0},
-    {"NOMAX1", dao::dbText, 50},  {"CODAX2", dao::dbLong, 0},   {"NOMAX2", dao::dbText, 50},
-    {"CODAX3", dao::dbLong, 0},   {"NOMAX3", dao::dbText, 50},  {"CODAX4", dao::dbLong, 0},
-    {"NOMAX4", dao::dbText, 50},  {"CODAX5", dao::dbLong, 0},   {"NOMAX5", dao::dbText, 50},
-    {"CODAX6", dao::dbLong, 0},   {"NOMAX6", dao::dbText, 50},  {"MATRIC", dao::dbText, 12},
-    {"REMOLQ", dao::dbText, 12},  {"FCH_ENT", dao::dbDate, 0},  {"FCH_SAL", dao::dbDate, 0},
-    {"PES_ENT", dao::dbDouble, 0}, {"PES_SAL", dao::dbDouble, 0}, {"MERMA", dao::dbDouble, 0},
-    {"NETOM", dao::dbDouble, 0},  {"PORCEN", dao::dbByte, 0},   {"ES_TARA", dao::dbBoolean, 0},
-    {"IMPRESA", dao::dbBoolean, 0}, {"CONTADA", dao::dbBoolean, 0}, {"ES_MANUAL", dao::dbBoolean, 0},
-    {"Precio", dao::dbSingle, 0}, {"Importe", dao::dbSingle, 0}, {"Descto", dao::dbSingle, 0},
-    {"DesctoPc", dao::dbSingle, 0}, {"IVA", dao::dbSingle, 0},  {"IVAPc", dao::dbSingle, 0},
-    {"Dinero", dao::dbSingle, 0},
-};
-constexpr int kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
-static_assert(kFieldCount == 40);
+const std::vector<CampoTabla>& kFields = CamposPesadas();
+const int kFieldCount = static_cast<int>(kFields.size());
 
 // The value of field f (1..39) of row r, the same for both sides.
 Variant valueOf(int f, int r) {
     const QDateTime base(QDate(2024, 1, 1), QTime(6, 0), Qt::UTC);
-    switch (kFields[f].type) {
+    switch (kFields[f].tipo) {
     case dao::dbLong: return Variant(int32_t(r * 7 + f));
     case dao::dbByte: return Variant(int16_t((r + f) % 200));
-    case dao::dbText: return Variant(QStringLiteral("T%1-%2").arg(r).arg(f).left(kFields[f].size));
+    case dao::dbText: return Variant(QStringLiteral("T%1-%2").arg(r).arg(f).left(kFields[f].tamano));
     case dao::dbDate: return Variant(base.addSecs(qint64(r) * 60 + f));
     case dao::dbDouble: return Variant(r * 10.5 + f);
     case dao::dbBoolean: return Variant((r + f) % 2 == 0);
@@ -71,13 +50,13 @@ struct Workbench {
 void createWeighings(const QString& path) {
     dao::Database db = dao::DBEngine::Workspaces(0).CreateDatabase(path);
     dao::TableDef td = db.CreateTableDef("PESADA");
-    for (const FieldSpec& s : kFields) {
-        dao::Field f = td.CreateField(s.name, s.type, s.size);
-        if (s.type == dao::dbText) f.setAllowZeroLength(true);
-        if (QLatin1String(s.name) == QLatin1String("ID")) f.setAttributes(dao::dbAutoIncrField);
+    for (const CampoTabla& s : kFields) {
+        dao::Field f = td.CreateField(s.nombre, s.tipo, s.tamano);
+        if (s.tipo == dao::dbText) f.setAllowZeroLength(true);
+        if (QLatin1String(s.nombre) == QLatin1String("ID")) f.setAttributes(dao::dbAutoIncrField);
         td.Fields().Append(f);
     }
-    for (const char* name : {"NUMPES", "CODCLI", "CODPRV", "CODPRD", "CODTRP", "CODVEH", "FCH_SAL", "ID"}) {
+    for (const char* name : IndicesPesadas()) {
         dao::Index idx = td.CreateIndex(name);
         const bool desc = QLatin1String(name) == QLatin1String("FCH_SAL");
         const bool primary = QLatin1String(name) == QLatin1String("ID");
@@ -147,7 +126,7 @@ struct Raw {
 sqlite3_stmt* prepareInsert(sqlite3* db) {
     QStringList names, marks;
     for (int f = 1; f < kFieldCount; ++f) {
-        names << kFields[f].name;
+        names << kFields[f].nombre;
         marks << "?";
     }
     const QByteArray sql = QStringLiteral("INSERT INTO PESADA (%1) VALUES (%2)").arg(names.join(','), marks.join(',')).toUtf8();
@@ -159,7 +138,7 @@ sqlite3_stmt* prepareInsert(sqlite3* db) {
 void rawInsert(sqlite3_stmt* s, int r) {
     for (int f = 1; f < kFieldCount; ++f) {
         const Variant v = valueOf(f, r);
-        switch (kFields[f].type) {
+        switch (kFields[f].tipo) {
         case dao::dbText: {
             const QByteArray b = v.toString().toUtf8();
             sqlite3_bind_text(s, f, b.constData(), int(b.size()), SQLITE_TRANSIENT);
