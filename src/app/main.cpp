@@ -10,6 +10,7 @@
 #include "devices/drivers/registroprotocolos.h"
 #include "devices/drivers/registrosimples.h"
 #include "devices/reservadispositivos.h"
+#include "printing/impresora.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
 #include "startup/configcanales.h"
@@ -103,12 +104,17 @@ int main(int argc, char** argv) {
     RegistrarIE152();
     RegistrarDriversProtocolo();
     RegistrarDriversSimples();
+    // ticket printers, one per printer number or system printer in use
+    impresora::Registrar();
 
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });
     Arranque::pasos().leerRegistros = [] {
         const QMap<int, QString> serie = LeerPuertosSerie();
         for (auto it = serie.begin(); it != serie.end(); ++it) ports::PortMap::setSerialDevice(it.key(), it.value());
+        const QMap<int, QString> paralelo = LeerPuertosParalelo();
+        for (auto it = paralelo.begin(); it != paralelo.end(); ++it)
+            ports::PortMap::setParallelDevice(it.key(), it.value());
     };
 
     // the service edition's station: cancelled there, the program ends writing nothing

@@ -13,4 +13,5 @@ constexpr int16_t CanalNoDisponible = 14;
 constexpr int16_t SinSenalesLinea = 18;   // no DSR/CTS (no line reports it)
 constexpr int16_t NoTransmitido = 23;
 constexpr int16_t ImpresionFallida = 24;  // the terminal reports a failed print
+constexpr int16_t EscrituraParalelo = 26; // a write to a parallel port failed while printing a ticket
 } // namespace CodigoResultado

@@ -17,6 +17,7 @@ public:
     virtual void ImprimLin(int16_t can, const QString& s, ControladorImpresora* amo) = 0;
     // Ends the ticket; the driver answers amo->ImpresionConfirmada(res).
     virtual void ConfirmarImpresion(ControladorImpresora* amo) = 0;
-    // One ticket datum as the device wants it, before it is merged into the mask.
+    // The device's conversion of a ticket's lines (an array of texts) before they are sent; a
+    // terminal's printer passes each ticket through it once.
     virtual trebuc::Variant Recocinado(const trebuc::Variant& otr) = 0;
 };

@@ -1,0 +1,243 @@
+// The outputs that print a whole ticket at once: a parallel port (a file standing in for the
+// device) and a system printer (a test catalogue whose printers write PDF files, read back with
+// pdftotext).
+#include "compat/ports/portmap.h"
+#include "devices/codigoresultado.h"
+#include "fixture.h"
+#include "startup/configdispositivos.h"
+#include "startup/configregistros.h"
+#include "startup/general.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using trebuc::Variant;
+
+namespace {
+
+const QByteArray kCopiaA = Bytes({27, 64, 13}) + "I" + "A\r\n" + "\x0c";
+
+// pdftotext's reading of a PDF, laid out as printed.
+QStringList TextoPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {QStringLiteral("pdftotext did not finish")};
+    QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (QString& l : lineas) l = l.trimmed();
+    return lineas;
+}
+
+qsizetype LineaCon(const QStringList& lineas, const QString& texto) {
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        if (lineas[i].contains(texto)) return i;
+    return -1;
+}
+
+class SalidasTest : public ImpresoraTest {
+protected:
+    void SetUp() override {
+        ImpresoraTest::SetUp();
+        fuenteAnterior = General().FontLPT;
+        tamAnterior = General().FontLPTTam;
+        General().FontLPT = QStringLiteral("DejaVu Sans Mono");
+        General().FontLPTTam = 10;
+        setListaImpresorasSistema([this] { return sistema; });
+        impresora::setCreadorDocumento([this](const QString& nombre) {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            const QString fichero = carpetaDocumentos + QStringLiteral("/%1-%2.pdf").arg(nombre).arg(documentos.size() + 1);
+            p->setOutputFileName(fichero);
+            documentos << fichero;
+            return p;
+        });
+        carpetaDocumentos = carpeta.path();
+    }
+    void TearDown() override {
+        General().FontLPT = fuenteAnterior;
+        General().FontLPTTam = tamAnterior;
+        ImpresoraTest::TearDown();
+    }
+    std::shared_ptr<ControladorImpresora> impresoraParalelo(int16_t canal) {
+        CfgImpresora c;
+        c.Tipo = QStringLiteral("Linea");
+        c.TablaCaracteres = QStringLiteral("ASCIIBASE");
+        c.Canal = canal;
+        c.Paralelo = true;
+        return impresoraConfigurada(c);
+    }
+
+    QStringList sistema{QStringLiteral("Oficina"), QString::fromUtf8("Almacén")};
+    QStringList documentos; // every document begun, in order
+    QString carpetaDocumentos;
+    QString fuenteAnterior;
+    int16_t tamAnterior = 0;
+};
+
+} // namespace
+
+// ---- parallel port ---------------------------------------------------------------------------
+
+TEST_F(SalidasTest, ParallelTicketIsWrittenWholeOnceForEachCopy) {
+    carpeta.write(QStringLiteral("lpt2"), QByteArray());
+    ports::PortMap::setParallelDevice(2, carpeta.file(QStringLiteral("lpt2")));
+    auto p = impresoraParalelo(1);
+    EXPECT_EQ(mensajes.count(), 0);
+    EXPECT_EQ(p->ResultOpn(), 0);
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("<COPIAS=2>\r\nA:LF020\r\nñ"), Bloque({}));
+    // answered before InicioTicket returned
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    const QByteArray copia = Bytes({27, 64, 13}) + "I" + "A\r\n" + "\r\n" + Bytes({164}) + "\r\n" + "\x0c";
+    EXPECT_EQ(carpeta.read(QStringLiteral("lpt2")), copia + copia);
+
+    // the port, opened again after the ticket, takes the next one
+    p->InicioTicket(&a, Mascara("<COPIAS=0>\r\nA"), Bloque({}));
+    EXPECT_EQ(a.resultados, (QList<int16_t>{0, 0}));
+    EXPECT_EQ(carpeta.read(QStringLiteral("lpt2")), copia + copia + kCopiaA);
+}
+
+TEST_F(SalidasTest, MissingParallelDeviceWarnsAndFailsItsTickets) {
+    ports::PortMap::setParallelDevice(1, carpeta.file(QStringLiteral("lpt1")));
+    auto p = impresoraParalelo(0);
+    ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_EQ(mensajes.last().texto, QString::fromUtf8("La impresora 1 (paralelo) no está definida en el Sistema\n"
+                                                       "No se obtendrán documentos impresos"));
+    EXPECT_EQ(mensajes.last().botones.toInteger(), 16);
+    EXPECT_EQ(p->ResultOpn(), 0);
+
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("A"), Bloque({}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{CodigoResultado::EscrituraParalelo});
+    EXPECT_FALSE(carpeta.exists(QStringLiteral("lpt1")));
+
+    // the printer appears: its next ticket finds it
+    carpeta.write(QStringLiteral("lpt1"), QByteArray());
+    p->InicioTicket(&a, Mascara("A"), Bloque({}));
+    EXPECT_EQ(a.resultados, (QList<int16_t>{26, 0}));
+    EXPECT_EQ(carpeta.read(QStringLiteral("lpt1")), kCopiaA);
+    EXPECT_EQ(mensajes.count(), 1);
+}
+
+TEST_F(SalidasTest, RefusedParallelWritesDoNotStopTheTicket) {
+    PuertoPrueba* puerto = nullptr;
+    impresora::setCreadorPuertoParalelo([&] {
+        auto p = std::make_unique<PuertoPrueba>();
+        puerto = p.get();
+        return p;
+    });
+    auto p = impresoraParalelo(0);
+    ASSERT_NE(puerto, nullptr);
+    // the second copy's writes are refused
+    puerto->fallos = {4, 5, 6, 7};
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("<COPIAS=3>\r\nA"), Bloque({}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{26});
+    const QList<QByteArray> copia{Bytes({27, 64, 13}), "I", "A\r\n", "\x0c"};
+    EXPECT_EQ(puerto->escritos, copia + copia + copia);
+    EXPECT_EQ(puerto->registro, (QStringList{"Abrir 1", "cerrar", "Abrir 1"}));
+
+    puerto->fallos.clear();
+    p->InicioTicket(&a, Mascara("A"), Bloque({}));
+    EXPECT_EQ(a.resultados, (QList<int16_t>{26, 0}));
+}
+
+// ---- system printer --------------------------------------------------------------------------
+
+TEST_F(SalidasTest, SystemPrinterPrintsEachCopyAsItsOwnDocument) {
+    auto p = reserva->ObtenerImpresora(Variant(QString::fromUtf8("Almacén")));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(propia(p).EsWindows());
+    EXPECT_EQ(propia(p).Posicion(), 1);
+    EXPECT_EQ(p->ResultOpn(), 0);
+
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("<COPIAS=2>\r\nTICKET $01XXX\r\nMatrícula: $03XXXXX\r\nNeto: $20XXXXX"),
+                    Bloque({{1, 57}, {3, QString::fromUtf8("1234ÑBC")}, {20, 26130}}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    ASSERT_EQ(documentos.size(), 2);
+    for (const QString& d : documentos) {
+        SCOPED_TRACE(d.toStdString());
+        EXPECT_TRUE(d.contains(QString::fromUtf8("Almacén")));
+        const QStringList texto = TextoPdf(d);
+        const qsizetype t = LineaCon(texto, QStringLiteral("TICKET 000057"));
+        ASSERT_GE(t, 0) << texto.join('|').toStdString();
+        EXPECT_EQ(texto.value(t + 1), QString::fromUtf8("Matrícula: 1234ÑBC"));
+        EXPECT_EQ(texto.value(t + 2), QStringLiteral("Neto:   26,130"));
+    }
+    p.reset();
+    reserva->LiberarImpresora(Variant(QString::fromUtf8("Almacén")));
+}
+
+TEST_F(SalidasTest, SystemPrinterEndsLinesByTheAdvance) {
+    auto p = reserva->ObtenerImpresora(Variant(QStringLiteral("Oficina")));
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("AB:LF000\r\nCD\r\nEF:LF030\r\nGH:LF015\r\nIJ"), Bloque({}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    ASSERT_EQ(documentos.size(), 1);
+    const QStringList texto = TextoPdf(documentos.first());
+    const qsizetype ab = LineaCon(texto, QStringLiteral("AB"));
+    ASSERT_GE(ab, 0) << texto.join('|').toStdString();
+    // no line end after AB: CD follows on the same printed line
+    EXPECT_EQ(texto[ab], QStringLiteral("ABCD"));
+    EXPECT_EQ(LineaCon(texto, QStringLiteral("EF")), ab + 1);
+    EXPECT_EQ(LineaCon(texto, QStringLiteral("GH")), ab + 4);
+    EXPECT_EQ(LineaCon(texto, QStringLiteral("IJ")), ab + 5);
+}
+
+TEST_F(SalidasTest, SystemPrinterThatCannotPrintAnswersNotAvailable) {
+    auto p = reserva->ObtenerImpresora(Variant(QString::fromUtf8("Almacén")));
+    AmoPrueba a;
+    // a word-processor mask has no output yet
+    p->InicioTicket(&a, Mascara("<WORD=C:\\tickets\\entrada.doc>\r\n$01XXX"), Bloque({{1, 5}}));
+    // the printer left the system's list
+    sistema.removeLast();
+    p->InicioTicket(&a, Mascara("A"), Bloque({}));
+    // a document that cannot begin
+    sistema << QString::fromUtf8("Almacén");
+    carpetaDocumentos = carpeta.file(QStringLiteral("no/existe"));
+    p->InicioTicket(&a, Mascara("A"), Bloque({}));
+    EXPECT_EQ(a.resultados, (QList<int16_t>{14, 14, 14}));
+    EXPECT_LE(documentos.size(), 1);
+    for (const QString& d : documentos) EXPECT_FALSE(QFile::exists(d));
+
+    sistema.clear();
+    EXPECT_EQ(p->ResultOpn(), 14);
+    p.reset();
+}
+
+TEST_F(SalidasTest, SystemPrinterWithNoCopiesAskedPrintsOne) {
+    auto p = reserva->ObtenerImpresora(Variant(QStringLiteral("Oficina")));
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("<COPIAS=0>\r\nUNA"), Bloque({}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    ASSERT_EQ(documentos.size(), 1);
+    EXPECT_GE(LineaCon(TextoPdf(documentos.first()), QStringLiteral("UNA")), 0);
+}
+
+TEST_F(SalidasTest, TicketFontTakesWhatThePrinterAccepts) {
+    QPrinter doc(QPrinter::HighResolution);
+    doc.setOutputFormat(QPrinter::PdfFormat);
+    doc.setOutputFileName(carpeta.file(QStringLiteral("fuente.pdf")));
+    QPainter pintor(&doc);
+
+    General().FontLPT = QStringLiteral("DejaVu Sans Mono");
+    General().FontLPTTam = 14;
+    General().FontLPTNegrita = true;
+    EXPECT_TRUE(impresora::AplicarFuente(pintor));
+    EXPECT_EQ(pintor.fontInfo().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(pintor.fontInfo().pointSize(), 14);
+    EXPECT_TRUE(pintor.fontInfo().bold());
+
+    // a family the system does not have is refused, and what follows is not tried
+    General().FontLPT = QStringLiteral("Nowhere Sans");
+    General().FontLPTTam = 20;
+    EXPECT_FALSE(impresora::AplicarFuente(pintor));
+    EXPECT_EQ(pintor.font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(pintor.fontInfo().pointSize(), 14);
+    General().FontLPTNegrita = false;
+    pintor.end();
+}
