@@ -98,7 +98,10 @@ public:
 
     const std::vector<CampoAntiguo>& Campos() const override { return m_campos; }
     bool Siguiente() override {
+        // past the last row the library would start again from the first
+        if (m_fin) return false;
         m_fila = mdb_fetch_row(m_tabla) != 0;
+        m_fin = !m_fila;
         return m_fila;
     }
     Variant Valor(int campo) const override {
@@ -119,6 +122,7 @@ private:
     std::vector<std::vector<char>> m_buffers;
     std::vector<int> m_longitudes;
     bool m_fila = false;
+    bool m_fin = false;
 };
 
 // The user tables of the catalogue, in its order.
