@@ -44,39 +44,6 @@ double numero(const QByteArray& texto, bool& ok) {
     return t.toDouble(&ok);
 }
 
-Variant convertir(int16_t tipo, const QByteArray& texto) {
-    bool ok = true;
-    switch (tipo) {
-    case dao::dbBoolean: return Variant(texto.trimmed() != "0" && !texto.trimmed().isEmpty());
-    case dao::dbByte:
-    case dao::dbInteger: {
-        const int n = texto.trimmed().toInt(&ok);
-        return ok && n >= INT16_MIN && n <= INT16_MAX ? Variant(int16_t(n)) : Variant::null();
-    }
-    case dao::dbLong: {
-        const int32_t n = texto.trimmed().toInt(&ok);
-        return ok ? Variant(n) : Variant::null();
-    }
-    case dao::dbSingle: {
-        const double d = numero(texto, ok);
-        return ok ? Variant(float(d)) : Variant::null();
-    }
-    case dao::dbCurrency:
-    case dao::dbDouble: {
-        const double d = numero(texto, ok);
-        return ok ? Variant(d) : Variant::null();
-    }
-    case dao::dbDate: {
-        QDateTime fecha;
-        return dao::JetValue::parseIsoDate(QString::fromLatin1(texto.trimmed()), fecha) ? Variant(fecha)
-                                                                                          : Variant::null();
-    }
-    case dao::dbText:
-    case dao::dbMemo: return Variant(QString::fromUtf8(texto));
-    default: return Variant::null();
-    }
-}
-
 class TablaMdb : public TablaAntigua {
 public:
     explicit TablaMdb(MdbTableDef* tabla) : m_tabla(tabla) {
@@ -113,7 +80,7 @@ public:
         if (tipo != dao::dbBoolean && longitud <= 0) return Variant::null();
         const std::vector<char>& b = m_buffers[campo];
         const qsizetype n = std::min<qsizetype>(qstrnlen(b.data(), kTamanoValor), kTamanoValor);
-        return convertir(tipo, QByteArray(b.data(), n));
+        return ValorJet(tipo, QByteArray(b.data(), n));
     }
 
 private:
@@ -136,6 +103,39 @@ std::vector<MdbCatalogEntry*> tablasUsuario(MdbHandle* mdb) {
 }
 
 } // namespace
+
+Variant ValorJet(int16_t tipo, const QByteArray& texto) {
+    bool ok = true;
+    switch (tipo) {
+    case dao::dbBoolean: return Variant(texto.trimmed() != "0" && !texto.trimmed().isEmpty());
+    case dao::dbByte:
+    case dao::dbInteger: {
+        const int n = texto.trimmed().toInt(&ok);
+        return ok && n >= INT16_MIN && n <= INT16_MAX ? Variant(int16_t(n)) : Variant::null();
+    }
+    case dao::dbLong: {
+        const int32_t n = texto.trimmed().toInt(&ok);
+        return ok ? Variant(n) : Variant::null();
+    }
+    case dao::dbSingle: {
+        const double d = numero(texto, ok);
+        return ok ? Variant(float(d)) : Variant::null();
+    }
+    case dao::dbCurrency:
+    case dao::dbDouble: {
+        const double d = numero(texto, ok);
+        return ok ? Variant(d) : Variant::null();
+    }
+    case dao::dbDate: {
+        QDateTime fecha;
+        return dao::JetValue::parseIsoDate(QString::fromLatin1(texto.trimmed()), fecha) ? Variant(fecha)
+                                                                                          : Variant::null();
+    }
+    case dao::dbText:
+    case dao::dbMemo: return Variant(QString::fromUtf8(texto));
+    default: return Variant::null();
+    }
+}
 
 LectorMdb::LectorMdb() = default;
 

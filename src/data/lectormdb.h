@@ -4,6 +4,12 @@
 // texts in UTF-8) and turned back into typed values. Binary and OLE columns read as Null.
 #include "data/lectorbaseantigua.h"
 
+#include <QByteArray>
+
+// A value as the library renders it, back in its column's type (DAO numbers); Null for a
+// text that does not read as that type, and for the types that are not read.
+trebuc::Variant ValorJet(int16_t tipo, const QByteArray& texto);
+
 class LectorMdb : public LectorBaseAntigua {
 public:
     LectorMdb();

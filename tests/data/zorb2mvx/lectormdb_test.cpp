@@ -106,4 +106,36 @@ INSTANTIATE_TEST_SUITE_P(Ficheros, LectorMdbErrorTest,
                                                        dao::errUnrecognizedFormat}),
                          [](const ::testing::TestParamInfo<FicheroMalo>& i) { return std::string(i.param.caso); });
 
+struct ValorRendido {
+    int16_t tipo;
+    QByteArray texto;
+    Variant esperado;
+};
+
+TEST(ValorJetTest, TheLibrarysTextsComeBackAsTypedValues) {
+    const QDateTime cero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    const ValorRendido casos[] = {
+        {dao::dbBoolean, "1", Variant(true)},
+        {dao::dbBoolean, "0", Variant(false)},
+        {dao::dbByte, "200", Variant(int16_t(200))},
+        {dao::dbInteger, "-5", Variant(int16_t(-5))},
+        {dao::dbInteger, "70000", Variant::null()},
+        {dao::dbLong, "123456", Variant(int32_t(123456))},
+        {dao::dbLong, "12a", Variant::null()},
+        {dao::dbDouble, "12.5", Variant(12.5)},
+        // a decimal comma, should the library ever write one
+        {dao::dbDouble, "12,5", Variant(12.5)},
+        {dao::dbCurrency, "3.1400", Variant(3.14)},
+        {dao::dbSingle, "0.25", Variant(0.25f)},
+        {dao::dbDate, "2019-03-31 23:59:58", Variant(QDateTime(QDate(2019, 3, 31), QTime(23, 59, 58), Qt::UTC))},
+        {dao::dbDate, "1899-12-30 00:00:00", Variant(cero)},
+        {dao::dbDate, "31/03/2019", Variant::null()},
+        {dao::dbText, QString("Ñandú 1234-BCD").toUtf8(), Variant(QString("Ñandú 1234-BCD"))},
+        {dao::dbMemo, "", Variant(QString(""))},
+        {9, "0102", Variant::null()},
+    };
+    for (const ValorRendido& c : casos)
+        EXPECT_EQ(ValorJet(c.tipo, c.texto), c.esperado) << c.tipo << " " << c.texto.toStdString();
+}
+
 } // namespace
