@@ -58,7 +58,8 @@ QString textoSql(const char* plantilla, const QString& tabla) {
 
 QStringList nombresTablas(const dao::Database& db) {
     QStringList out;
-    for (const dao::TableDef& td : db.TableDefs()) out << td.Name();
+    for (const dao::TableDef& td : db.TableDefs())
+        out << td.Name();
     return out;
 }
 
@@ -68,8 +69,10 @@ public:
     explicit ReservaExclusiva(CerrojoBaseDatos& c) : m_c(c), m_antes(c.estado()) { m_ok = m_c.exclusivo(); }
     ~ReservaExclusiva() {
         if (!m_ok || m_antes == CerrojoBaseDatos::Estado::Exclusivo) return;
-        if (m_antes == CerrojoBaseDatos::Estado::Compartido) m_c.compartido();
-        else m_c.liberar();
+        if (m_antes == CerrojoBaseDatos::Estado::Compartido)
+            m_c.compartido();
+        else
+            m_c.liberar();
     }
     ReservaExclusiva(const ReservaExclusiva&) = delete;
     ReservaExclusiva& operator=(const ReservaExclusiva&) = delete;
@@ -90,14 +93,17 @@ void anotarError(InformeLimpieza& informe, const trebuc::VbError& e) {
 
 } // namespace
 
-void setObservadorLimpieza(ObservadorLimpieza o) { observador() = std::move(o); }
+void setObservadorLimpieza(ObservadorLimpieza o) {
+    observador() = std::move(o);
+}
 
 bool EsTablaPesadas(const QString& nombre) {
     return nombre.startsWith(QLatin1String(kTablaPesadas), Qt::CaseSensitive);
 }
 
 bool EsTablaSobrante(const QString& nombre) {
-    return nombre.startsWith(QLatin1String(kPrefijoSobrante), Qt::CaseSensitive) && EsTablaPesadas(nombre.mid(2));
+    return nombre.startsWith(QLatin1String(kPrefijoSobrante), Qt::CaseSensitive) &&
+           EsTablaPesadas(nombre.mid(2));
 }
 
 QStringList TablasPesadas(const dao::Database& db) {
@@ -161,9 +167,10 @@ void ReconstruirTablaPesadas(const dao::Database& db, const QString& tabla) {
         Utilidades::AgregaLista(campos, QStringLiteral(", "), dao::JetSql::checkedName(campo));
     }
     // equal exit dates keep the order they had
-    const QString orden = conId ? QStringLiteral("order by FCH_SAL, ID ") : QStringLiteral("order by FCH_SAL ");
-    db.Execute(QStringLiteral("insert into ") + copia + QStringLiteral(" select ") + campos + QStringLiteral(" from ") +
-               nombre + ' ' + orden);
+    const QString orden =
+        conId ? QStringLiteral("order by FCH_SAL, ID ") : QStringLiteral("order by FCH_SAL ");
+    db.Execute(QStringLiteral("insert into ") + copia + QStringLiteral(" select ") + campos +
+               QStringLiteral(" from ") + nombre + ' ' + orden);
     aviso(PasoLimpieza::Traspaso, tabla);
 
     BorrarTabla(db, nombre);

@@ -34,7 +34,8 @@ QFrame* marco(QWidget* padre, const char* nombre) {
     return f;
 }
 
-QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QRect& sitio, bool resaltada = false) {
+QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QRect& sitio,
+                 bool resaltada = false) {
     auto* l = new QLabel(padre);
     l->setObjectName(QLatin1String(nombre));
     l->setGeometry(sitio);

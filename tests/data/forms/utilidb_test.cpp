@@ -1,5 +1,5 @@
-#include "data/forms/utilidb.h"
 #include "data/cerrojobasedatos.h"
+#include "data/forms/utilidb.h"
 #include "data/limpieza/pesadasprueba.h"
 #include "support/screenshot.h"
 
@@ -30,8 +30,8 @@ Vista vista(const UtiliDB& f) {
 }
 
 std::ostream& operator<<(std::ostream& o, const Vista& v) {
-    return o << "aviso " << v.aviso << " conf " << v.conf << " proc " << v.proc << " ok " << v.ok << " proceder "
-             << v.proceder;
+    return o << "aviso " << v.aviso << " conf " << v.conf << " proc " << v.proc << " ok " << v.ok
+             << " proceder " << v.proceder;
 }
 
 constexpr Vista kInicio{false, false, false, false, true};

@@ -12,7 +12,7 @@ const QList<Pesada> kMezcla = {
     {1, 1, fecha(2024, 3, 5, 10), 15000.0, 6000.0},
     {2, Variant(), fecha(2024, 3, 5, 11), 15000.0, 6000.0}, // no platform
     {3, 1, Variant(), 15000.0, 6000.0},                     // no exit date
-    {4, 1, fecha(1899, 12, 30, 9), 15000.0, 6000.0},       // a time of day with no date
+    {4, 1, fecha(1899, 12, 30, 9), 15000.0, 6000.0},        // a time of day with no date
     {5, 1, fecha(2024, 3, 4, 8), 0.0, 0.0},                 // both weights zero
     {6, 1, fecha(2024, 3, 4, 9), 0.0, 12000.0},
 };
@@ -89,14 +89,13 @@ TEST_F(LimpiezaTest, InvalidRowsGoAndTheOthersStay) {
 
 TEST_F(LimpiezaTest, EveryWeighingsTableIsRebuiltInExitDateOrderAndNoOtherTable) {
     const QList<Pesada> desordenadas = {
-        {10, 1, fecha(2024, 5, 3), 9000.0, 3000.0},
-        {11, 1, fecha(2023, 1, 9), 9000.0, 3000.0},
+        {10, 1, fecha(2024, 5, 3), 9000.0, 3000.0}, {11, 1, fecha(2023, 1, 9), 9000.0, 3000.0},
         {12, 1, fecha(2024, 5, 3), 9000.0, 3000.0}, // same exit as 10: stays after it
-        {13, 1, fecha(2021, 7, 1), 9000.0, 3000.0},
-        {14, 1, fecha(2024, 5, 2, 23, 59), 9000.0, 3000.0},
+        {13, 1, fecha(2021, 7, 1), 9000.0, 3000.0}, {14, 1, fecha(2024, 5, 2, 23, 59), 9000.0, 3000.0},
     };
     // ids that do not start at 1
-    escribir("PESADA02", {{90, 1, fecha(2024, 1, 1), 9000.0, 3000.0}, {91, 1, fecha(2024, 1, 1), 9000.0, 3000.0}});
+    escribir("PESADA02",
+             {{90, 1, fecha(2024, 1, 1), 9000.0, 3000.0}, {91, 1, fecha(2024, 1, 1), 9000.0, 3000.0}});
     for (const char* tabla : {"PESADA", "PESADA01", "PESADA02", "Pesada07", "PESOS"})
         escribir(tabla, desordenadas);
     {
@@ -132,8 +131,9 @@ TEST_F(LimpiezaTest, AnOlderTableLosesOrigenAndDestinoAndKeepsEverythingElse) {
         dao::TableDef td = db.TableDefs()["PESADA01"];
         AgregarCampo(td, "ORIGEN", -1, dao::dbText, 30);
         AgregarCampo(td, "Destino", -1, dao::dbText, 30);
-        db.Execute("update PESADA01 set ORIGEN = 'Cantera', Destino = 'Obra', CODCLI = 4, NOMAX3 = 'Tercero', "
-                   "FCH_ENT = #2/2/2020#, MERMA = 20, Importe = 130.5, ES_TARA = True, REMOLQ = 'R1'");
+        db.Execute(
+            "update PESADA01 set ORIGEN = 'Cantera', Destino = 'Obra', CODCLI = 4, NOMAX3 = 'Tercero', "
+            "FCH_ENT = #2/2/2020#, MERMA = 20, Importe = 130.5, ES_TARA = True, REMOLQ = 'R1'");
         db.Close();
     }
     ASSERT_TRUE(limpiar().hecha());
@@ -165,8 +165,9 @@ TEST_F(LimpiezaTest, LeftoverCopiesAreDeletedOnlyBesideTheirTableAndRenamedBackO
     escribir("PESADA01", kMezcla);
     // a half-filled copy beside its table, and a full copy whose table is gone
     escribir("nwPESADA01", {{1, 1, fecha(2024, 3, 5, 10), 15000.0, 6000.0}});
-    escribir("nwPESADA02", {{30, 1, fecha(2024, 1, 1), 5000.0, 2000.0}, {31, 1, Variant(), 5000.0, 2000.0},
-                             {32, 1, fecha(2023, 1, 1), 5000.0, 2000.0}});
+    escribir("nwPESADA02", {{30, 1, fecha(2024, 1, 1), 5000.0, 2000.0},
+                            {31, 1, Variant(), 5000.0, 2000.0},
+                            {32, 1, fecha(2023, 1, 1), 5000.0, 2000.0}});
     // another letter case holds the name: neither is known to be whole, both stay
     escribir("nwPESADA03", {{40, 1, fecha(2024, 1, 1), 5000.0, 2000.0}});
     escribir("Pesada03", {{41, 1, fecha(2024, 1, 1), 5000.0, 2000.0}});
@@ -247,8 +248,8 @@ TEST_F(LimpiezaTest, AFailedRebuildLeavesItsTableAsItWasAndTellsWhereTheCopyIs) 
     ASSERT_EQ(r.resultado, ResultadoLimpieza::Fallida);
     EXPECT_EQ(r.tabla, "PESADA01");
     EXPECT_EQ(r.copia, dir.file("MvxBak01.mdb"));
-    EXPECT_EQ(numeros("PESADA"), kValidasMezcla);                          // done before
-    EXPECT_EQ(numeros("PESADA01"), (QList<int>{1, 2, 3, 4, 5, 6}));        // not even cleaned
+    EXPECT_EQ(numeros("PESADA"), kValidasMezcla);                   // done before
+    EXPECT_EQ(numeros("PESADA01"), (QList<int>{1, 2, 3, 4, 5, 6})); // not even cleaned
     EXPECT_FALSE(tablas().contains("nwPESADA01"));
     const QString texto = TextoInformeLimpieza(r);
     EXPECT_TRUE(texto.contains("PESADA01: (")) << texto.toStdString();

@@ -32,11 +32,12 @@ Hijo lanzarHijo(const QString& carpeta, const QString& modo) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(p[0]);
-        char* argv[] = {const_cast<char*>(exe.constData()), const_cast<char*>("--gtest_filter=LimpiezaHijo.*"),
-                        nullptr};
-        char* envp[] = {const_cast<char*>(envCarpeta.constData()), const_cast<char*>(envFd.constData()),
-                        const_cast<char*>(envModo.constData()), const_cast<char*>("QT_QPA_PLATFORM=offscreen"),
-                        const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"), nullptr};
+        char* argv[] = {const_cast<char*>(exe.constData()),
+                        const_cast<char*>("--gtest_filter=LimpiezaHijo.*"), nullptr};
+        char* envp[] = {
+            const_cast<char*>(envCarpeta.constData()),        const_cast<char*>(envFd.constData()),
+            const_cast<char*>(envModo.constData()),           const_cast<char*>("QT_QPA_PLATFORM=offscreen"),
+            const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"), nullptr};
         ::execve(argv[0], argv, envp);
         ::_exit(127);
     }
@@ -71,12 +72,15 @@ void senal(int fd, char c) {
 }
 
 PasoLimpieza pasoDe(const QString& nombre) {
-    static const QMap<QString, PasoLimpieza> pasos = {
-        {"Copia", PasoLimpieza::Copia},           {"Sobrante", PasoLimpieza::Sobrante},
-        {"Borrado", PasoLimpieza::Borrado},       {"Creacion", PasoLimpieza::Creacion},
-        {"Traspaso", PasoLimpieza::Traspaso},     {"Eliminacion", PasoLimpieza::Eliminacion},
-        {"Renombre", PasoLimpieza::Renombre},     {"Confirmada", PasoLimpieza::Confirmada},
-        {"Compactacion", PasoLimpieza::Compactacion}};
+    static const QMap<QString, PasoLimpieza> pasos = {{"Copia", PasoLimpieza::Copia},
+                                                      {"Sobrante", PasoLimpieza::Sobrante},
+                                                      {"Borrado", PasoLimpieza::Borrado},
+                                                      {"Creacion", PasoLimpieza::Creacion},
+                                                      {"Traspaso", PasoLimpieza::Traspaso},
+                                                      {"Eliminacion", PasoLimpieza::Eliminacion},
+                                                      {"Renombre", PasoLimpieza::Renombre},
+                                                      {"Confirmada", PasoLimpieza::Confirmada},
+                                                      {"Compactacion", PasoLimpieza::Compactacion}};
     return pasos.value(nombre);
 }
 
@@ -154,7 +158,7 @@ protected:
         const QStringList t = tablas();
         for (const QString& tabla : {QString("PESADA"), QString("PESADA01"), QString("PESADA02")}) {
             SCOPED_TRACE(tabla.toStdString());
-            const QList<Pesada> origen = tabla == "PESADA" ? pesadas(1, 1200)
+            const QList<Pesada> origen = tabla == "PESADA"     ? pesadas(1, 1200)
                                          : tabla == "PESADA01" ? pesadas(1, 60)
                                                                : pesadas(100, 40);
             QList<int> hay;
@@ -190,10 +194,9 @@ protected:
 };
 
 TEST_F(MatarLimpiezaTest, AProcessKilledAtAnyStepLosesNoWeighing) {
-    const char* paradas[] = {"Copia:1",       "Sobrante:1",    "Borrado:1",     "Creacion:1",
-                             "Traspaso:1",    "Eliminacion:1", "Renombre:1",    "Confirmada:1",
-                             "Traspaso:2",    "Eliminacion:2", "Renombre:2",    "Eliminacion:3",
-                             "Compactacion:1"};
+    const char* paradas[] = {"Copia:1",       "Sobrante:1",    "Borrado:1",     "Creacion:1", "Traspaso:1",
+                             "Eliminacion:1", "Renombre:1",    "Confirmada:1",  "Traspaso:2", "Eliminacion:2",
+                             "Renombre:2",    "Eliminacion:3", "Compactacion:1"};
     // the database as it was, for each case
     const QString inicial = dir.file("inicial.db");
     dao::DBEngine::CopyDatabase(base(), inicial);

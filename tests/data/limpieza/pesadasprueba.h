@@ -58,7 +58,8 @@ protected:
     static QList<int> numeros(const QString& tabla) {
         dao::Database db = abrir();
         QList<int> out;
-        dao::Recordset rs = db.OpenRecordset("SELECT NUMPES FROM " + tabla + " ORDER BY ID", dao::dbOpenSnapshot);
+        dao::Recordset rs =
+            db.OpenRecordset("SELECT NUMPES FROM " + tabla + " ORDER BY ID", dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             out << rs.Value(0).toLong();
         rs.Close();
