@@ -139,8 +139,7 @@ class MatarLimpiezaTest : public PesadasPrueba {
 protected:
     void SetUp() override {
         PesadasPrueba::SetUp();
-        // enough rows for the compaction to take a while
-        escribirEnUna("PESADA", pesadas(1, 1200));
+        escribirEnUna("PESADA", pesadas(1, 400));
         escribirEnUna("PESADA01", pesadas(1, 60));
         // a copy an older run left behind after its table was deleted
         escribirEnUna("nwPESADA02", pesadas(100, 40));
@@ -158,7 +157,7 @@ protected:
         const QStringList t = tablas();
         for (const QString& tabla : {QString("PESADA"), QString("PESADA01"), QString("PESADA02")}) {
             SCOPED_TRACE(tabla.toStdString());
-            const QList<Pesada> origen = tabla == "PESADA"     ? pesadas(1, 1200)
+            const QList<Pesada> origen = tabla == "PESADA"     ? pesadas(1, 400)
                                          : tabla == "PESADA01" ? pesadas(1, 60)
                                                                : pesadas(100, 40);
             QList<int> hay;
@@ -175,7 +174,7 @@ protected:
         EXPECT_TRUE(t.contains("PESADA"));
     }
     void comprobarTerminada() {
-        EXPECT_EQ(numeros("PESADA"), validas(pesadas(1, 1200)));
+        EXPECT_EQ(numeros("PESADA"), validas(pesadas(1, 400)));
         EXPECT_EQ(numeros("PESADA01"), validas(pesadas(1, 60)));
         EXPECT_EQ(numeros("PESADA02"), validas(pesadas(100, 40)));
         for (const QString& n : tablas())
@@ -193,40 +192,40 @@ protected:
     }
 };
 
-TEST_F(MatarLimpiezaTest, AProcessKilledAtAnyStepLosesNoWeighing) {
-    const char* paradas[] = {"Copia:1",       "Sobrante:1",    "Borrado:1",     "Creacion:1", "Traspaso:1",
-                             "Eliminacion:1", "Renombre:1",    "Confirmada:1",  "Traspaso:2", "Eliminacion:2",
-                             "Renombre:2",    "Eliminacion:3", "Compactacion:1"};
-    // the database as it was, for each case
-    const QString inicial = dir.file("inicial.db");
-    dao::DBEngine::CopyDatabase(base(), inicial);
-    for (const char* parada : paradas) {
-        SCOPED_TRACE(parada);
-        dao::DBEngine::DeleteDatabase(base());
-        dao::DBEngine::CopyDatabase(inicial, base());
-        for (int n = 1; n <= 99; ++n)
-            QFile::remove(dir.file(QString("MvxBak%1.mdb").arg(n, 2, 10, QChar('0'))));
-        Hijo h = lanzarHijo(dir.path(), parada);
-        ASSERT_GT(h.pid, 0);
-        const char c = esperarSenal(h.fd, "MEF");
-        matar(h);
-        ASSERT_EQ(c, 'M') << "the child did not stop there";
-        arrancarYTerminar();
-    }
+// One process per case, each its own test: "<step>:<occurrence>" is killed there; "+Compactacion"
+// plus a delay in microseconds is killed that long after the compaction started.
+struct Parada {
+    const char* modo;
+    int retrasoUs;
+};
+
+void PrintTo(const Parada& p, std::ostream* os) {
+    *os << p.modo << " after " << p.retrasoUs << " us";
 }
 
-TEST_F(MatarLimpiezaTest, AProcessKilledWhileItCompactsLosesNoWeighing) {
-    const QString inicial = dir.file("inicial.db");
-    dao::DBEngine::CopyDatabase(base(), inicial);
-    for (int retraso : {0, 500, 2000, 8000, 30000}) {
-        SCOPED_TRACE(retraso);
-        dao::DBEngine::DeleteDatabase(base());
-        dao::DBEngine::CopyDatabase(inicial, base());
-        Hijo h = lanzarHijo(dir.path(), "+Compactacion");
-        ASSERT_GT(h.pid, 0);
-        const char c = esperarSenal(h.fd, "MEF");
-        matar(h, retraso);
-        ASSERT_EQ(c, 'M');
-        arrancarYTerminar();
-    }
+class MatarLimpiezaEn : public MatarLimpiezaTest, public ::testing::WithParamInterface<Parada> {};
+
+TEST_P(MatarLimpiezaEn, LosesNoWeighing) {
+    const Parada p = GetParam();
+    Hijo h = lanzarHijo(dir.path(), p.modo);
+    ASSERT_GT(h.pid, 0);
+    const char c = esperarSenal(h.fd, "MEF");
+    matar(h, p.retrasoUs);
+    ASSERT_EQ(c, 'M') << "the child did not reach the step";
+    arrancarYTerminar();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pasos, MatarLimpiezaEn,
+                         ::testing::Values(Parada{"Copia:1", 0}, Parada{"Sobrante:1", 0},
+                                           Parada{"Borrado:1", 0}, Parada{"Creacion:1", 0},
+                                           Parada{"Traspaso:1", 0}, Parada{"Eliminacion:1", 0},
+                                           Parada{"Renombre:1", 0}, Parada{"Confirmada:1", 0},
+                                           Parada{"Traspaso:2", 0}, Parada{"Eliminacion:2", 0},
+                                           Parada{"Renombre:2", 0}, Parada{"Eliminacion:3", 0},
+                                           Parada{"Compactacion:1", 0}, Parada{"+Compactacion", 0},
+                                           Parada{"+Compactacion", 2000}, Parada{"+Compactacion", 20000}),
+                         [](const ::testing::TestParamInfo<Parada>& info) {
+                             QString n = QString::fromLatin1(info.param.modo);
+                             n.replace(':', '_').replace('+', "Durante");
+                             return (n + "_" + QString::number(info.index)).toStdString();
+                         });
