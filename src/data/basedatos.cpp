@@ -88,6 +88,8 @@ bool EsBaseDatosCompartida(const QString& ruta) {
     return fichero.startsWith(carpeta.endsWith('/') ? carpeta : carpeta + '/');
 }
 
+CerrojoBaseDatos& CerrojoEstacion(const QString& ruta) { return cerrojoDe(ruta); }
+
 bool CompactarBaseDatos(const QString& ruta) {
     const QString retenida = RutaPrograma(QStringLiteral("preCompact.mdb"));
     if (!QFileInfo(ruta).isFile()) {

@@ -25,6 +25,11 @@ bool IniciarBaseDatos();
 // missing, else kept under the first free name "preCompact" + two digits + ".mdb".
 bool CompactarBaseDatos(const QString& ruta);
 
+// The station's lock on the database at ruta, the one the start takes shared. A maintenance
+// run makes it exclusive for its time and gives it back as it was.
+class CerrojoBaseDatos;
+CerrojoBaseDatos& CerrojoEstacion(const QString& ruta);
+
 // Opens the database named by BaseDatos into db (false, db empty, when it cannot). A
 // missing file is first copied from the template, which is generated in the program folder
 // when it is missing too; never for a file in a folder other stations share.
