@@ -369,11 +369,12 @@ bool clsGrilla3D::EliminarActual() {
 bool clsGrilla3D::eventFilter(QObject* watched, QEvent* event) {
     if (m_grid && watched == m_grid->horizontalHeader()->viewport()) {
         // widths are looked at once the border is let go, not while it is dragged
-        const auto* raton = static_cast<QMouseEvent*>(event);
-        if ((event->type() == QEvent::MouseMove && raton->buttons() == Qt::NoButton) ||
-            event->type() == QEvent::MouseButtonRelease) {
+        const QEvent::Type tipo = event->type();
+        if (tipo == QEvent::MouseMove || tipo == QEvent::MouseButtonRelease) {
+            const auto* raton = static_cast<QMouseEvent*>(event);
             // a dragged border has resized its column already during the drag
-            grd_MouseMove(int(raton->position().x()));
+            if (tipo == QEvent::MouseButtonRelease || raton->buttons() == Qt::NoButton)
+                grd_MouseMove(int(raton->position().x()));
         }
     }
     return QObject::eventFilter(watched, event);

@@ -24,9 +24,16 @@ void GridModel::setColumns(const QList<Column>& columns) {
 }
 
 void GridModel::setRows(QList<Row> rows) {
-    beginResetModel();
+    // rows go and come as rows: a reset would also give the header its default widths
+    if (!m_rows.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
+        m_rows.clear();
+        endRemoveRows();
+    }
+    if (rows.isEmpty()) return;
+    beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
     m_rows = std::move(rows);
-    endResetModel();
+    endInsertRows();
 }
 
 void GridModel::removeRowAt(int row) {

@@ -32,7 +32,7 @@ public:
     // Replaces the columns; the rows keep their values (a column beyond a row's values is empty).
     void setColumns(const QList<Column>& columns);
     const QList<Column>& columns() const { return m_columns; }
-    // Replaces every row.
+    // Replaces every row; the columns keep their widths in the view.
     void setRows(QList<Row> rows);
     void removeRowAt(int row);
 

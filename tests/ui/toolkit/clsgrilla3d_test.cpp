@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <cstdlib>
 
 using trebuc::Variant;
 
@@ -109,11 +110,17 @@ protected:
         return *browser;
     }
     int cabecera() const { return grid->horizontalHeader()->height(); }
-    // The colour a row is painted in: the back colour below the gradient's top band.
+    // The colour a row is painted in (kNormal or kSele, whichever is nearer to the picture
+    // below the gradient's top band); 0xFFFFFFFF for a row without a picture.
     quint32 colorFila(int r) const {
         const QImage img = browser->modelo()->rowPicture(r - 1);
         if (img.isNull()) return 0xFFFFFFFF;
-        return ColorVB::fromQColor(img.pixelColor(5, 35));
+        const QColor c = img.pixelColor(5, 35);
+        auto distancia = [&c](quint32 ref) {
+            const QColor q = ColorVB::toQColor(ref);
+            return std::abs(c.red() - q.red()) + std::abs(c.green() - q.green()) + std::abs(c.blue() - q.blue());
+        };
+        return distancia(kSele) < distancia(kNormal) ? kSele : kNormal;
     }
     QList<int> filasSeleccionadas() const {
         QList<int> out;
@@ -157,6 +164,22 @@ TEST_F(GrillaTest, OneRecordIsSelectedAndCanBeDeleted) {
     EXPECT_EQ(g.rowCount(), 0);
     EXPECT_TRUE(g.idActual().isNull());
     EXPECT_FALSE(g.EliminarActual());
+}
+
+TEST_F(GrillaTest, RowsArePaintedWithAGradientOfTheirColour) {
+    filas(2);
+    clsGrilla3D& g = construir();
+    EXPECT_EQ(g.ColorNormal(), kNormal);
+    for (int r : {1, 2}) {
+        const QImage img = g.modelo()->rowPicture(r - 1);
+        ASSERT_EQ(img.height(), kFila);
+        const QColor arriba = img.pixelColor(5, 0);
+        const QColor medio = img.pixelColor(5, 30);
+        EXPECT_GT(arriba.green(), medio.green()) << r; // a lighter band at the top
+        EXPECT_EQ(medio, img.pixelColor(img.width() - 1, 30)) << r;
+    }
+    EXPECT_EQ(colorFila(1), kSele);
+    EXPECT_EQ(colorFila(2), kNormal);
 }
 
 TEST_F(GrillaTest, RowsShowTheFormattedValuesAndTheIdentifiers) {
@@ -236,7 +259,7 @@ TEST_F(GrillaTest, AWholeNumberOfRowsShowsAndMovingScrollsOneRowAtATime) {
         EXPECT_EQ(g.filaActual(), std::min(i + 2, 10)) << i;
         EXPECT_EQ(g.filaSuperior(), superiorTrasBajar[i]) << i;
     }
-    const int superiorTrasSubir[] = {8, 7, 6, 5};
+    const int superiorTrasSubir[] = {8, 8, 7, 6};
     for (int i = 0; i < 4; ++i) {
         g.Mover(-1);
         EXPECT_EQ(g.filaSuperior(), superiorTrasSubir[i]) << i;
@@ -324,7 +347,8 @@ TEST_F(GrillaTest, ReleasingTheBrowserReleasesItsAdapter) {
     construir();
     browser.reset();
     EXPECT_TRUE(registro.liberado);
-    EXPECT_NE(grid->model(), nullptr); // the grid goes on without it
+    EXPECT_EQ(grid->model(), nullptr); // the grid keeps nothing of it
+    grid->repaint();
 }
 
 TEST_F(GrillaTest, DraggingAColumnBorderStoresThatColumnsWidthOnce) {

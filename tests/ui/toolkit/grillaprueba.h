@@ -2,6 +2,7 @@
 // A program folder with the built-in texts, default settings and a database made from the
 // template, as the grid adapters find them; rows are added through the engine layer.
 #include "compat/dao/dao.h"
+#include "compat/trebuc/vbformat.h"
 #include "data/plantilla.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
@@ -17,6 +18,7 @@ protected:
         setCarpetaPrograma(dir.path());
         Literal::CargarTextosBase();
         ConfiguracionPorDefecto();
+        trebuc::Vb::setSeparadores('.', ',');
         General().BaseDatos = dir.file("MirvexBase.MDB");
         db = ws().CreateDatabase(General().BaseDatos);
         LlenarPlantilla(db);
