@@ -149,6 +149,66 @@ QString formatNumber(double value, const QString& pattern) {
     return out;
 }
 
+// A text pattern has a character placeholder ("@" a character or a blank, "&" a character
+// or nothing) outside quotes.
+bool isTextPattern(const QString& p) {
+    bool quoted = false;
+    for (int i = 0; i < p.size(); ++i) {
+        if (p.at(i) == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (p.at(i) == '\\') { ++i; continue; }
+        if (p.at(i) == '@' || p.at(i) == '&') return true;
+    }
+    return false;
+}
+
+// Fills the placeholders from the right (from the left after "!"); characters beyond the
+// placeholders go before the first one (after the last one with "!"). "<" and ">" shift case.
+QString formatText(QString text, const QString& p) {
+    bool leftToRight = false;
+    QList<Token> toks; // Literal, or Digit0 for "@" and DigitHash for "&"
+    for (int i = 0; i < p.size(); ++i) {
+        const QChar c = p.at(i);
+        if (c == '"') {
+            int j = i + 1;
+            while (j < p.size() && p.at(j) != '"') toks.append({Token::Literal, p.at(j++)});
+            i = j;
+        } else if (c == '\\' && i + 1 < p.size()) {
+            toks.append({Token::Literal, p.at(++i)});
+        } else if (c == '@') toks.append({Token::Digit0, c});
+        else if (c == '&') toks.append({Token::DigitHash, c});
+        else if (c == '<') text = text.toLower();
+        else if (c == '>') text = text.toUpper();
+        else if (c == '!') leftToRight = true;
+        else toks.append({Token::Literal, c});
+    }
+    QStringList parts(toks.size());
+    int first = -1, last = -1;
+    for (int i = 0; i < toks.size(); ++i)
+        if (toks[i].kind != Token::Literal) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    if (leftToRight) {
+        int k = 0;
+        for (int i = 0; i < toks.size(); ++i) {
+            if (toks[i].kind == Token::Literal) parts[i] = toks[i].ch;
+            else if (k < text.size()) parts[i] = text.at(k++);
+            else if (toks[i].kind == Token::Digit0) parts[i] = QStringLiteral(" ");
+        }
+        if (last >= 0) parts[last] += text.mid(k);
+    } else {
+        int k = text.size();
+        for (int i = toks.size() - 1; i >= 0; --i) {
+            if (toks[i].kind == Token::Literal) parts[i] = toks[i].ch;
+            else if (k > 0) parts[i] = text.at(--k);
+            else if (toks[i].kind == Token::Digit0) parts[i] = QStringLiteral(" ");
+        }
+        if (first >= 0) parts[first].prepend(text.left(k));
+    }
+    return parts.join(QString());
+}
+
 QString formatDate(const QDateTime& dt, const QString& p) {
     static const char* diasCortos[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
     static const char* dias[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
@@ -236,6 +296,12 @@ QChar separadorMiles() { return g_miles; }
 QString Format(const Variant& value, const QString& pattern) {
     const QStringList sec = sections(pattern);
     if (value.isNull()) return sec.size() >= 4 ? formatNumber(0, sec[3]) : QString();
+    if (isTextPattern(sec[0])) {
+        // the value's plain text fills the placeholders; the second section serves the empty text
+        const QString text = Format(value);
+        if (text.isEmpty() && sec.size() >= 2) return formatText(text, sec[1]);
+        return formatText(text, sec[0]);
+    }
     if (pattern.isEmpty()) {
         if (value.isEmpty()) return QString();
         if (value.isNumeric() && value.type() != Variant::Type::Boolean) {

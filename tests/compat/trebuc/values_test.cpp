@@ -92,6 +92,27 @@ TEST_F(FormatTest, SeparatorsFromSettings) {
     EXPECT_EQ(Vb::Format(0.5, "0.0"), "0,5");
 }
 
+TEST_F(FormatTest, TextPlaceholders) {
+    struct Case { Variant value; const char* pattern; const char* text; } cases[] = {
+        {QString("4512BCD"), " @", " 4512BCD"},
+        {QString("1234"), " @", " 1234"}, // a text that reads as a number stays a text
+        {12, " @", " 12"},
+        {QString(""), " @", "  "},
+        {Variant(), " @", "  "},
+        {Variant::null(), " @", ""},
+        {QString("ab"), "@@@@", "  ab"},
+        {QString("ab"), "&&&&", "ab"},
+        {QString("ab"), "!@@@@", "ab  "},
+        {QString("abcdef"), "(@@)", "(abcdef)"},
+        {QString("abcdef"), "!(@@)", "(abcdef)"},
+        {QString("ab"), ">@@", "AB"},
+        {QString("AB"), "<@@", "ab"},
+        {QString(""), "@;\"nada\"", "nada"},
+        {QString("x"), "\"@\"@", "@x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Vb::Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text)) << c.pattern;
+}
+
 TEST_F(FormatTest, Dates) {
     const QDateTime dt(QDate(2026, 3, 7), QTime(9, 5, 3), Qt::UTC);
     struct Case { const char* pattern; const char* text; } cases[] = {
