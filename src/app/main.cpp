@@ -1,14 +1,17 @@
 #include "compat/dde/canaldde.h"
 #include "compat/dde/instanciaunica.h"
 #include "operation/forms/operativa.h"
+#include "compat/ports/paralleloutput.h"
 #include "compat/ports/portmap.h"
 #include "data/basedatos.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
+#include "devices/clsmanio.h"
 #include "devices/drivers/registroie152.h"
 #include "devices/drivers/registrorepetidores.h"
 #include "devices/drivers/registroprotocolos.h"
 #include "devices/drivers/registrosimples.h"
+#include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
@@ -103,12 +106,18 @@ int main(int argc, char** argv) {
     RegistrarIE152();
     RegistrarDriversProtocolo();
     RegistrarDriversSimples();
+    // the manoeuvre adapter (traffic lights and barriers)
+    FabricaDispositivos::RegistrarManiobra([](ReservaDispositivos& r) { return std::make_unique<clsManio>(r); });
 
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });
     Arranque::pasos().leerRegistros = [] {
         const QMap<int, QString> serie = LeerPuertosSerie();
         for (auto it = serie.begin(); it != serie.end(); ++it) ports::PortMap::setSerialDevice(it.key(), it.value());
+        // parallel ports of the manoeuvre outputs
+        const QMap<int, QString> paralelo = LeerPuertosParalelo();
+        for (auto it = paralelo.begin(); it != paralelo.end(); ++it)
+            ports::ParallelOutput::setDevice(it.key(), it.value());
     };
 
     // the service edition's station: cancelled there, the program ends writing nothing
