@@ -1,16 +1,20 @@
 #include "devices/plataforma.h"
 
+#include "compat/trebuc/codec1252.h"
 #include "compat/trebuc/vbconv.h"
 #include "devices/codigoresultado.h"
+#include "devices/eventosplataforma.h"
 #include "devices/mermaenindicador.h"
 #include "devices/reservadispositivos.h"
 #include "devices/rxtxudp.h"
+#include "printing/mascaraticket.h"
 #include "startup/catalogotextos.h"
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
 #include "startup/edicion.h"
 #include "startup/general.h"
 #include "startup/procedimientos.h"
+#include "startup/programa.h"
 #include "startup/serviciomensajes.h"
 
 #include <algorithm>
@@ -30,6 +34,36 @@ int16_t numeroDe(const QString& texto) {
 
 QString numeroTexto(int n) {
     return QString::number(n);
+}
+
+// A printer position without a printer: not set, or an empty name.
+bool sinImpresora(const trebuc::Variant& id) {
+    return id.isEmpty() || (id.type() == trebuc::Variant::Type::String && id.toString().isEmpty());
+}
+
+// The line printer a printer setting names (a number, or a text that reads as one); -1 for a
+// Windows printer or none.
+int16_t impresoraDeLinea(const trebuc::Variant& id) {
+    double v = 0;
+    if (id.type() == trebuc::Variant::Type::String) {
+        bool ok = false;
+        v = trebuc::Vb::textoANumero(id.toString(), &ok);
+        if (!ok) return -1;
+    } else if (id.isNumeric() && id.type() != trebuc::Variant::Type::Boolean) {
+        v = id.toDouble();
+    } else {
+        return -1;
+    }
+    const double r = trebuc::Vb::roundHalfEven(v);
+    return r >= 0 && r < 8 ? static_cast<int16_t>(r) : int16_t(-1);
+}
+
+// The mask named in a platform's settings. It is a file of the program folder, never a path
+// elsewhere: a name with a folder in it gets the built-in mask.
+QString leerMascara(const QString& nombre) {
+    if (nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) || nombre.contains(QLatin1Char(':')))
+        return trebuc::Cp1252::decode(MascaraTicketDefecto());
+    return trebuc::Cp1252::decode(LeerFicheroMascara(CarpetaPrograma(), nombre));
 }
 
 } // namespace
@@ -133,6 +167,8 @@ void Plataforma::WhoAmI(AmoPlataforma* amo, int16_t n, bool vivo) {
         }
     }
 
+    activarImpresoras();
+
     // the manoeuvre
     m_maniobra.reset();
     if (m_cfg.SalidaManiobra >= 0 && m_reserva) m_maniobra = m_reserva->ObtenerManiobra(m_cfg.SalidaManiobra);
@@ -170,6 +206,7 @@ void Plataforma::desactivar() {
     m_activa = false;
     m_vigente = false;
     m_estado = EstadoPlataforma::SinActivar;
+    desactivarImpresoras();
     if (m_reserva) {
         for (int16_t r : m_repetidoresTomados) {
             m_repetidores[static_cast<size_t>(r)].reset();
@@ -239,7 +276,7 @@ void Plataforma::publicar() {
 
     const float peso = m_peso;
     const bool esta = m_esta, nega = m_nega, zero = m_zero;
-    const std::weak_ptr<void> vida = lifetime();
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
     const quint64 activacion = m_activacion;
     for (int16_t r : m_listaRepetidores)
         if (esDispositivo(r))
@@ -280,7 +317,7 @@ void Plataforma::RefresError(int16_t ni, int16_t res) {
             NuevaRondaPesos();
         }
     }
-    const std::weak_ptr<void> vida = lifetime();
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
     const quint64 activacion = m_activacion;
     for (int16_t r : m_listaRepetidores)
         if (esDispositivo(r))
@@ -360,6 +397,208 @@ void Plataforma::ElAmo_Progreso(int16_t ptf, int16_t id, const QString& msg) {
     default:
         break;
     }
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
+    const quint64 activacion = m_activacion;
+    for (const auto& d : terminales()) {
+        if (!sigue(vida, activacion)) return;
+        dynamic_cast<EventosPlataforma*>(d.get())->AmoForm_Progreso(id, msg);
+    }
+}
+
+void Plataforma::ElAmo_PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t ptf) {
+    if (ptf != m_numero || !m_activa) return;
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
+    const quint64 activacion = m_activacion;
+    for (const auto& d : terminales()) {
+        if (!sigue(vida, activacion)) return;
+        dynamic_cast<EventosPlataforma*>(d.get())->AmoForm_PermisoParaVerificar(acc, ok);
+    }
+}
+
+void Plataforma::ElAmo_PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf) {
+    if (ptf != m_numero || !m_activa) return;
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
+    const quint64 activacion = m_activacion;
+    for (const auto& d : terminales()) {
+        if (!sigue(vida, activacion)) return;
+        dynamic_cast<EventosPlataforma*>(d.get())->AmoForm_PermisoManiobra(acc, dat, ok);
+    }
+}
+
+std::vector<std::shared_ptr<ControladorIndicador>> Plataforma::terminales() const {
+    std::vector<std::shared_ptr<ControladorIndicador>> lista;
+    for (int16_t k : m_indicadoresTomados) {
+        const auto& d = m_indicadores[static_cast<size_t>(k)];
+        if (dynamic_cast<EventosPlataforma*>(d.get()) && std::find(lista.begin(), lista.end(), d) == lista.end())
+            lista.push_back(d);
+    }
+    return lista;
+}
+
+// ---- the terminals' requests -----------------------------------------------------------------
+
+trebuc::Variant Plataforma::ControlExterno(const QString& tar, const trebuc::Variant& msk) {
+    bool ok = false;
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
+    const quint64 activacion = m_activacion;
+    avisarAmo([&](AmoPlataforma& a) { ok = a.ControlExterno(tar, msk, m_numero); });
+    if (!ok && sigue(vida, activacion)) {
+        m_plazoEstado = m_clock->nowMs() + kPlazoEstado;
+        CambiarEstado(EstadoPlataforma::Error);
+    }
+    return trebuc::Variant(ok);
+}
+
+void Plataforma::ForzarReferente(int16_t t, int32_t Cod) {
+    avisarAmo([&](AmoPlataforma& a) { a.ForzarReferente(t, Cod); });
+}
+
+bool Plataforma::DatoValido(int16_t t, const QString& Cod) {
+    bool ok = false;
+    avisarAmo([&](AmoPlataforma& a) { ok = a.DatoValido(t, Cod); });
+    return ok;
+}
+
+bool Plataforma::Obligatorio(int16_t t) {
+    bool ok = false;
+    avisarAmo([&](AmoPlataforma& a) { ok = a.Obligatorio(t); });
+    return ok;
+}
+
+void Plataforma::Escape() {
+    avisarAmo([](AmoPlataforma& a) { a.Escape(); });
+}
+
+bool Plataforma::ManiobraSalida() {
+    bool ok = false;
+    avisarAmo([&](AmoPlataforma& a) { ok = a.ManiobraSalida(); });
+    return ok;
+}
+
+trebuc::Variant Plataforma::FaseOrdenCarga(const QString& id, int16_t f) {
+    bool ok = false;
+    avisarAmo([&](AmoPlataforma& a) { ok = a.FaseOrdenCarga(id, f); });
+    return trebuc::Variant(ok);
+}
+
+// ---- tickets ---------------------------------------------------------------------------------
+
+void Plataforma::activarImpresoras() {
+    m_resultImp = FaseImpresion::Impreso;
+    const ConfigGeneral& g = General();
+    for (int16_t tipo = 1; tipo <= 2; ++tipo) {
+        for (int16_t tob = 1; tob <= 2; ++tob) {
+            ImpresoraTicket& pos = posicion(tipo, tob);
+            pos.objeto.reset();
+            pos.mascara.clear();
+            const trebuc::Variant& id = m_cfg.ImprTicket[static_cast<size_t>(tipo)][static_cast<size_t>(tob)];
+            if (sinImpresora(id)) {
+                // warned only when this kind of ticket is printed and the platform's use needs
+                // the position: entry printer 1 first weighings as tare, 2 as gross, exit any
+                const int16_t imprime = tipo == 1 ? g.TicketEntrada : g.TicketSalida;
+                const int uso = tipo == 2 ? 7 : (tob == 1 ? 2 : 4);
+                if ((imprime == 1 || imprime == 2) && (m_cfg.UsadaPara & uso) != 0)
+                    MensajeModal(Literal::ObtenerTexto(tipo == 1 ? 12 : 13)
+                                     .replace(QStringLiteral("#P"), numeroTexto(m_numero + 1)),
+                                 BotonesMensaje::Stop);
+                continue;
+            }
+            if (m_reserva) pos.objeto = m_reserva->ObtenerImpresora(id);
+            pos.mascara = leerMascara(m_cfg.MaskTicket[static_cast<size_t>(tipo)][static_cast<size_t>(tob)]);
+        }
+    }
+}
+
+// The printers go back to the pool, which unbinds each one its last user lets go.
+void Plataforma::desactivarImpresoras() {
+    for (int16_t tipo = 1; tipo <= 2; ++tipo) {
+        for (int16_t tob = 1; tob <= 2; ++tob) {
+            ImpresoraTicket& pos = posicion(tipo, tob);
+            if (!pos.objeto) continue;
+            pos.objeto.reset();
+            if (m_reserva) m_reserva->LiberarImpresora(m_cfg.ImprTicket[static_cast<size_t>(tipo)][static_cast<size_t>(tob)]);
+        }
+    }
+}
+
+void Plataforma::comprobarImpresoras() {
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
+    for (int16_t tipo = 1; tipo <= 2; ++tipo) {
+        for (int16_t tob = 1; tob <= 2; ++tob) {
+            ImpresoraTicket& pos = posicion(tipo, tob);
+            if (!pos.objeto || pos.abierta) continue;
+            const int16_t res = pos.objeto->ResultOpn();
+            if (res == CodigoResultado::AperturaEnCurso) continue;
+            pos.abierta = true;
+            if (res == CodigoResultado::Correcto) continue;
+            const trebuc::Variant& id = m_cfg.ImprTicket[static_cast<size_t>(tipo)][static_cast<size_t>(tob)];
+            const int16_t k = impresoraDeLinea(id);
+            if (k >= 0) {
+                const std::vector<CfgImpresora>& tabla = CfgImpresoras();
+                const int16_t canal = static_cast<size_t>(k) < tabla.size() ? tabla[static_cast<size_t>(k)].Canal : int16_t(0);
+                mensajeApertura(5, numeroTexto(canal + 1), numeroTexto(k + 1), res);
+            } else {
+                mensajeApertura(5, QStringLiteral("(Windows)"), QLatin1Char('"') + id.toString() + QLatin1Char('"'), res);
+            }
+            if (vida.expired()) return;
+        }
+    }
+}
+
+ControladorImpresora* Plataforma::ObjetoImpresora(int16_t tipo, int16_t tob) const {
+    if (tipo < 1 || tipo > 2 || tob < 1 || tob > 2) return nullptr;
+    return m_impresoras[static_cast<size_t>(tipo - 1)][static_cast<size_t>(tob - 1)].objeto.get();
+}
+
+QString Plataforma::MascaraImpresora(int16_t tipo, int16_t tob) const {
+    if (tipo < 1 || tipo > 2 || tob < 1 || tob > 2) return QString();
+    return m_impresoras[static_cast<size_t>(tipo - 1)][static_cast<size_t>(tob - 1)].mascara;
+}
+
+bool Plataforma::TicketEntrada(const trebuc::VariantList& X, int16_t tob) {
+    return ticket(1, X, tob);
+}
+
+bool Plataforma::TicketSalida(const trebuc::VariantList& X, int16_t tob) {
+    return ticket(2, X, tob);
+}
+
+bool Plataforma::ticket(int16_t tipo, const trebuc::VariantList& X, int16_t tob) {
+    const std::shared_ptr<ControladorImpresora> impresora =
+        tob >= 1 && tob <= 2 ? posicion(tipo, tob).objeto : nullptr;
+    if (!impresora) {
+        // read as not printed: whoever waits for this ticket must not take it as printed
+        m_resultImp = tipo == 1 ? FaseImpresion::FalloEntrada : FaseImpresion::FalloSalida;
+        MensajeModal(Literal::ObtenerTexto(tipo == 1 ? 42 : 43), BotonesMensaje::Stop);
+        return false;
+    }
+    m_resultImp = tipo == 1 ? FaseImpresion::ImprimiendoEntrada : FaseImpresion::ImprimiendoSalida;
+    impresora->InicioTicket(this, posicion(tipo, tob).mascara, X);
+    return true;
+}
+
+void Plataforma::TicketYaImpreso(int16_t res) {
+    if (m_resultImp != FaseImpresion::ImprimiendoEntrada && m_resultImp != FaseImpresion::ImprimiendoSalida) return;
+    const int16_t tipo = m_resultImp;
+    // the indicators the line printers of this kind hang from
+    std::vector<int16_t> anfitriones;
+    for (int16_t tob = 1; tob <= 2; ++tob) {
+        const int16_t k = impresoraDeLinea(m_cfg.ImprTicket[static_cast<size_t>(tipo)][static_cast<size_t>(tob)]);
+        const std::vector<CfgImpresora>& tabla = CfgImpresoras();
+        if (k >= 0 && static_cast<size_t>(k) < tabla.size()) anfitriones.push_back(tabla[static_cast<size_t>(k)].Indicador);
+    }
+    if (res == CodigoResultado::Correcto)
+        m_resultImp = FaseImpresion::Impreso;
+    else
+        m_resultImp = tipo == 1 ? FaseImpresion::FalloEntrada : FaseImpresion::FalloSalida;
+    // an indicator that stopped polling to print the ticket starts again, whatever the outcome
+    if (!m_cfg.SumaPesos.esLista()) return;
+    for (int16_t k : m_cfg.SumaPesos.numeros) {
+        if (std::find(anfitriones.begin(), anfitriones.end(), k) == anfitriones.end()) continue;
+        if (esDispositivo(k))
+            if (const auto d = m_indicadores[static_cast<size_t>(k)]) d->FreeRun(true);
+        return;
+    }
 }
 
 // ---- periodic check --------------------------------------------------------------------------
@@ -375,7 +614,7 @@ void Plataforma::Tic() {
     // a message box runs the event loop, and with it the screen's timer
     if (m_enTic) return;
     m_enTic = true;
-    const std::weak_ptr<void> vida = lifetime();
+    const std::weak_ptr<void> vida = AmoIndicador::lifetime();
     for (int16_t k = 0; k < 8; ++k) {
         const auto d = m_indicadores[static_cast<size_t>(k)];
         if (!d || m_indicadorAbierto[static_cast<size_t>(k)]) continue;
@@ -400,6 +639,8 @@ void Plataforma::Tic() {
         mensajeApertura(278, numeroTexto(canal + 1), numeroTexto(r + 1), res);
         if (vida.expired()) return;
     }
+    comprobarImpresoras();
+    if (vida.expired()) return;
     if ((m_estado == EstadoPlataforma::Despues || m_estado == EstadoPlataforma::Error) &&
         m_clock->nowMs() >= m_plazoEstado)
         CambiarEstado(EstadoPlataforma::Reposo);

@@ -11,11 +11,20 @@
 // false until then. The error counters are kept per indicator, so one indicator's good answers
 // do not hide another's failures.
 //
+// It also prints the entry and exit tickets on its four printer positions and follows their
+// outcome (ResultImp), passes the operating screen's steps and permission questions on to the
+// unattended terminals among its drivers, and their requests on to the screen.
+//
 // Owners must not destroy a platform from inside one of its calls to them.
 #include "compat/trebuc/clock.h"
+#include "compat/trebuc/variant.h"
+#include "devices/amoimpresora.h"
 #include "devices/amoindicador.h"
 #include "devices/amoplataforma.h"
+#include "devices/amoterminal.h"
+#include "devices/controladorimpresora.h"
 #include "devices/controladorindicador.h"
+#include "devices/datmaniobra.h"
 #include "devices/controladormaniobra.h"
 #include "devices/controladorrepetidor.h"
 #include "startup/cfgplataforma.h"
@@ -27,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+class EventosPlataforma;
 class ReservaDispositivos;
 class rxtxUDP;
 
@@ -52,7 +62,16 @@ constexpr int16_t SinTicket = 6;
 constexpr int16_t Cancelada = 7;
 } // namespace FaseProgreso
 
-class Plataforma final : public AmoIndicador {
+// FaseImpresion: the platform's ResultImp.
+namespace FaseImpresion {
+constexpr int16_t Impreso = 0; // printed, or nothing pending
+constexpr int16_t ImprimiendoEntrada = 1;
+constexpr int16_t ImprimiendoSalida = 2;
+constexpr int16_t FalloEntrada = 3;
+constexpr int16_t FalloSalida = 4;
+} // namespace FaseImpresion
+
+class Plataforma final : public AmoIndicador, public AmoImpresora, public AmoTerminal {
 public:
     static constexpr int kPlazoEstado = 5000; // ms of the after-state and the error state
     static constexpr int kSaltosUDP = 40;     // published weights not sent after a failed send
@@ -88,7 +107,29 @@ public:
     void Activa(bool X);
     void RefresError(int16_t ni, int16_t res) override;
     void RefresVisor(bool e, bool n, bool z, float Pes, int16_t ni) override;
-    int32_t Estado() const { return m_estado; }
+    int32_t Estado() const override { return m_estado; }
+
+    // ---- tickets: kind 1 entry, 2 exit; printer tob 1 or 2 ------------------------------------
+    // Hands the ticket's field values X to entry (exit) printer tob and returns true; ResultImp
+    // then follows the print. Without a printer there: a message, false, and ResultImp reads as
+    // that kind's failure, so no later step takes the ticket as printed.
+    bool TicketEntrada(const trebuc::VariantList& X, int16_t tob);
+    bool TicketSalida(const trebuc::VariantList& X, int16_t tob);
+    // The printer's end of the ticket: res 0 printed. Ignored unless a ticket is printing.
+    void TicketYaImpreso(int16_t res) override;
+    int16_t ResultImp() const { return m_resultImp; }
+    // The printer object of a position (nullptr when none) and its mask text.
+    ControladorImpresora* ObjetoImpresora(int16_t tipo, int16_t tob) const;
+    QString MascaraImpresora(int16_t tipo, int16_t tob) const;
+
+    // ---- the terminals' requests, passed on to the owner ---------------------------------------
+    trebuc::Variant ControlExterno(const QString& tar, const trebuc::Variant& msk) override;
+    void ForzarReferente(int16_t t, int32_t Cod) override;
+    bool DatoValido(int16_t t, const QString& Cod) override;
+    bool Obligatorio(int16_t t) override;
+    void Escape() override;
+    bool ManiobraSalida() override;
+    trebuc::Variant FaseOrdenCarga(const QString& id, int16_t f) override;
 
     // Deduction units: a write of X adds X, a write of 0 clears them.
     int16_t MermaActiva() const { return m_mermaActiva; }
@@ -96,8 +137,14 @@ public:
     // Passes X to every driver of the platform that takes a deduction; the others are skipped.
     void Mermar(int16_t X);
 
-    // The operating screen's Progreso(ptf, id, msg): moves the state when ptf is this platform.
+    // ---- the operating screen's events ---------------------------------------------------------
+    // Progreso(ptf, id, msg): when ptf is this platform, moves the state and passes the step on
+    // to the terminals.
     void ElAmo_Progreso(int16_t ptf, int16_t id, const QString& msg);
+    // The permission questions of an outside request of platform ptf: only that platform's
+    // terminals answer them, through ok.
+    void ElAmo_PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t ptf);
+    void ElAmo_PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf);
 
     int16_t Numero() const { return m_numero; }
     bool Activada() const { return m_activa; }
@@ -108,6 +155,22 @@ public:
     const CfgPlataforma& Cfg() const { return m_cfg; }
 
 private:
+    struct ImpresoraTicket {
+        std::shared_ptr<ControladorImpresora> objeto;
+        QString mascara;
+        bool abierta = false; // its opening has been settled (never cleared)
+    };
+    // [kind 1, 2][printer 1, 2]; index 0 unused
+    ImpresoraTicket& posicion(int16_t tipo, int16_t tob) {
+        return m_impresoras[static_cast<size_t>(tipo - 1)][static_cast<size_t>(tob - 1)];
+    }
+    void activarImpresoras();
+    void desactivarImpresoras();
+    void comprobarImpresoras();
+    bool ticket(int16_t tipo, const trebuc::VariantList& X, int16_t tob);
+    // The terminals among the drivers, each once, in list order.
+    std::vector<std::shared_ptr<ControladorIndicador>> terminales() const;
+
     void CambiarEstado(int32_t e);
     void NuevaRondaPesos();
     void publicar();
@@ -161,6 +224,9 @@ private:
     std::array<bool, 8> m_indicadorAbierto{};
     std::array<bool, 8> m_repetidorAbierto{};
     bool m_enTic = false;
+
+    std::array<std::array<ImpresoraTicket, 2>, 2> m_impresoras;
+    int16_t m_resultImp = FaseImpresion::Impreso;
 
     int16_t m_mermaActiva = 0;
     bool m_envioUDP = false;

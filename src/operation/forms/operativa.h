@@ -45,6 +45,15 @@ public:
     void RefresError(int16_t p, int16_t ni, int16_t res) override;
     void RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) override;
     void AvisoUDP(bool ok, int16_t Num) override;
+    // What the terminals ask through their platform. This screen runs no weighing yet: it takes
+    // no request, knows no code and asks for nothing.
+    bool ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) override;
+    void ForzarReferente(int16_t t, int32_t Cod) override;
+    bool DatoValido(int16_t t, const QString& Cod) override;
+    bool Obligatorio(int16_t t) override;
+    void Escape() override;
+    bool ManiobraSalida() override;
+    bool FaseOrdenCarga(const QString& id, int16_t f) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

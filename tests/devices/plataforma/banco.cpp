@@ -4,6 +4,7 @@
 #include "devices/fabricadispositivos.h"
 #include "startup/catalogotextos.h"
 #include "startup/configdispositivos.h"
+#include "startup/configregistros.h"
 #include "startup/configplataformas.h"
 #include "startup/edicion.h"
 
@@ -14,6 +15,54 @@ std::map<int16_t, IndicadorBanco*>& indicadoresBanco() {
 std::map<int16_t, RepetidorBanco*>& repetidoresBanco() {
     static std::map<int16_t, RepetidorBanco*> m;
     return m;
+}
+
+std::map<QString, ImpresoraBanco*>& impresorasBanco() {
+    static std::map<QString, ImpresoraBanco*> m;
+    return m;
+}
+
+ImpresoraBanco::~ImpresoraBanco() {
+    auto it = impresorasBanco().find(nombre);
+    if (it != impresorasBanco().end() && it->second == this) impresorasBanco().erase(it);
+}
+
+void ImpresoraBanco::WhoAmI(int16_t i, bool vivo) {
+    nombre = QStringLiteral("L%1").arg(i);
+    if (vivo)
+        impresorasBanco()[nombre] = this;
+    else
+        impresorasBanco().erase(nombre);
+}
+
+void ImpresoraBanco::IAmFromWindows(int16_t i) {
+    nombre = QStringLiteral("W%1").arg(i);
+    impresorasBanco()[nombre] = this;
+}
+
+void ImpresoraBanco::InicioTicket(AmoImpresora* f, const QString& msk, const trebuc::VariantList& blq) {
+    amo = f;
+    mascaras << msk;
+    tickets << blq;
+}
+
+void ImpresoraBanco::terminar(int16_t res) {
+    ASSERT_NE(amo, nullptr) << "no ticket in progress";
+    std::exchange(amo, nullptr)->TicketYaImpreso(res);
+}
+
+void IndicadorBanco::AmoForm_Progreso(int16_t id, const QString& msg) {
+    eventos << QStringLiteral("Progreso %1 %2").arg(id).arg(msg);
+}
+
+void IndicadorBanco::AmoForm_PermisoParaVerificar(int16_t acc, int16_t& ok) {
+    eventos << QStringLiteral("PermisoParaVerificar %1").arg(acc);
+    if (permiso >= 0) ok = permiso;
+}
+
+void IndicadorBanco::AmoForm_PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok) {
+    eventos << QStringLiteral("PermisoManiobra %1 %2").arg(acc).arg(dat.IDVehiculo.toString());
+    if (permiso >= 0) ok = permiso;
 }
 
 IndicadorBanco::~IndicadorBanco() {
@@ -74,6 +123,33 @@ void AmoBanco::AvisoUDP(bool ok, int16_t Num) {
     eventos << QStringLiteral("U %1 %2").arg(int(ok)).arg(Num);
 }
 
+bool AmoBanco::ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) {
+    eventos << QStringLiteral("ControlExterno %1 %2 %3").arg(id, msk.toString()).arg(ptfQueLoPide);
+    return respuesta;
+}
+void AmoBanco::ForzarReferente(int16_t t, int32_t Cod) {
+    eventos << QStringLiteral("ForzarReferente %1 %2").arg(t).arg(Cod);
+}
+bool AmoBanco::DatoValido(int16_t t, const QString& Cod) {
+    eventos << QStringLiteral("DatoValido %1 %2").arg(t).arg(Cod);
+    return respuesta;
+}
+bool AmoBanco::Obligatorio(int16_t t) {
+    eventos << QStringLiteral("Obligatorio %1").arg(t);
+    return respuesta;
+}
+void AmoBanco::Escape() {
+    eventos << QStringLiteral("Escape");
+}
+bool AmoBanco::ManiobraSalida() {
+    eventos << QStringLiteral("ManiobraSalida");
+    return respuesta;
+}
+bool AmoBanco::FaseOrdenCarga(const QString& id, int16_t f) {
+    eventos << QStringLiteral("FaseOrdenCarga %1 %2").arg(id).arg(f);
+    return respuesta;
+}
+
 QStringList AmoBanco::pesos() const {
     QStringList l;
     for (const QString& e : eventos)
@@ -125,6 +201,9 @@ void PlataformaTest::SetUp() {
                                             [](ReservaDispositivos&) { return std::make_unique<RepetidorBanco>(); });
     FabricaDispositivos::RegistrarManiobra(
         [this](ReservaDispositivos& r) { return std::make_unique<clsManio>(r, &clock); });
+    FabricaDispositivos::RegistrarImpresora([](ReservaDispositivos&) { return std::make_unique<ImpresoraBanco>(); });
+    setListaImpresorasSistema([] { return QStringList{"PDF", "Oficina"}; });
+    ReservaDispositivos::setImpresoraPredeterminada([] { return QStringLiteral("Oficina"); });
     reserva = std::make_unique<ReservaDispositivos>();
 }
 
@@ -132,11 +211,14 @@ void PlataformaTest::TearDown() {
     reserva->RecogerDispositivosZombi();
     reserva.reset();
     FabricaDispositivos::Restablecer();
+    setListaImpresorasSistema({});
+    ReservaDispositivos::setImpresoraPredeterminada({});
     setVersionServicioParaPruebas(-1);
     General() = general;
     EXPECT_TRUE(indicadoresBanco().empty()) << "a driver outlived the pool";
     indicadoresBanco().clear();
     repetidoresBanco().clear();
+    impresorasBanco().clear();
 }
 
 std::unique_ptr<Plataforma> PlataformaTest::activar(int16_t n) {

@@ -4,8 +4,10 @@
 // the real manoeuvre adapter, whose outputs are on indicator 7.
 #include "compat/trebuc/clock.h"
 #include "devices/amoplataforma.h"
+#include "devices/controladorimpresora.h"
 #include "devices/controladorindicador.h"
 #include "devices/controladorrepetidor.h"
+#include "devices/eventosplataforma.h"
 #include "devices/mermaenindicador.h"
 #include "devices/plataforma.h"
 #include "devices/reservadispositivos.h"
@@ -20,8 +22,10 @@
 #include <memory>
 
 // An indicator driver: remembers its owner, its polling and the orders sent to its outputs,
-// which it answers when told (or at once, with autoRespuesta).
-class IndicadorBanco : public ControladorIndicador, public SalidasEnIndicador, public MermaEnIndicador {
+// which it answers when told (or at once, with autoRespuesta). As a terminal it notes the
+// platform's events and answers the permission questions with `permiso`.
+class IndicadorBanco : public ControladorIndicador, public SalidasEnIndicador, public MermaEnIndicador,
+                       public EventosPlataforma {
 public:
     ~IndicadorBanco() override;
     void WhoAmI(int16_t nb, bool vivo) override;
@@ -33,6 +37,9 @@ public:
     bool Zombi() const override { return terminado; }
     void EnvioOrdenManiobra(int16_t msk, ClienteCanal* destino) override;
     void Mermar(int16_t X) override { mermas << X; }
+    void AmoForm_Progreso(int16_t id, const QString& msg) override;
+    void AmoForm_PermisoParaVerificar(int16_t acc, int16_t& ok) override;
+    void AmoForm_PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok) override;
 
     // Answers the oldest order waiting.
     void responder(int16_t res = 0);
@@ -47,6 +54,28 @@ public:
     bool autoRespuesta = true;
     int16_t resultOpn = 0;
     bool terminado = false;
+    QStringList eventos; // the platform's events, as text
+    int16_t permiso = -1; // -1 leaves ok as it comes
+};
+
+// A ticket printer: keeps each ticket handed to it; the test ends it with terminar().
+class ImpresoraBanco : public ControladorImpresora {
+public:
+    ~ImpresoraBanco() override;
+    void WhoAmI(int16_t i, bool vivo) override;
+    void IAmFromWindows(int16_t i) override;
+    void InicioTicket(AmoImpresora* f, const QString& msk, const trebuc::VariantList& blq) override;
+    int16_t ResultOpn() const override { return resultOpn; }
+    void ImpresionConfirmada(int16_t) override {}
+    void Respuesta1(const QString&, int16_t) override {}
+    // Ends the ticket in progress with res.
+    void terminar(int16_t res);
+
+    QString nombre; // "L3" for line printer 3, "W1" for Windows printer 1
+    QStringList mascaras;
+    QList<trebuc::VariantList> tickets;
+    AmoImpresora* amo = nullptr;
+    int16_t resultOpn = 0;
 };
 
 class RepetidorBanco : public ControladorRepetidor {
@@ -66,9 +95,19 @@ public:
     bool terminado = false;
 };
 
-// Every report of the platforms: "P e n z weight p", "E p ni res", "U ok p".
+// Every report of the platforms: "P e n z weight p", "E p ni res", "U ok p", and the terminals'
+// requests by name with their arguments; requests answer `respuesta`.
 class AmoBanco : public AmoPlataforma {
 public:
+    bool ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) override;
+    void ForzarReferente(int16_t t, int32_t Cod) override;
+    bool DatoValido(int16_t t, const QString& Cod) override;
+    bool Obligatorio(int16_t t) override;
+    void Escape() override;
+    bool ManiobraSalida() override;
+    bool FaseOrdenCarga(const QString& id, int16_t f) override;
+    bool respuesta = true;
+
     void RefresError(int16_t p, int16_t ni, int16_t res) override;
     void RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) override;
     void AvisoUDP(bool ok, int16_t Num) override;
@@ -105,3 +144,5 @@ protected:
 // The drivers alive, by number (filled as the pool activates them).
 std::map<int16_t, IndicadorBanco*>& indicadoresBanco();
 std::map<int16_t, RepetidorBanco*>& repetidoresBanco();
+// Printers alive, by name ("L3", "W1").
+std::map<QString, ImpresoraBanco*>& impresorasBanco();
