@@ -5,10 +5,12 @@
 #include "data/basedatos.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
+#include "devices/clsmanio.h"
 #include "devices/drivers/registroie152.h"
 #include "devices/drivers/registrorepetidores.h"
 #include "devices/drivers/registroprotocolos.h"
 #include "devices/drivers/registrosimples.h"
+#include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
 #include "printing/impresora.h"
 #include "startup/almacenini.h"
@@ -106,12 +108,15 @@ int main(int argc, char** argv) {
     RegistrarDriversSimples();
     // ticket printers, one per printer number or system printer in use
     impresora::Registrar();
+    // the manoeuvre adapter (traffic lights and barriers)
+    FabricaDispositivos::RegistrarManiobra([](ReservaDispositivos& r) { return std::make_unique<clsManio>(r); });
 
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });
     Arranque::pasos().leerRegistros = [] {
         const QMap<int, QString> serie = LeerPuertosSerie();
         for (auto it = serie.begin(); it != serie.end(); ++it) ports::PortMap::setSerialDevice(it.key(), it.value());
+        // parallel ports of ticket printers and manoeuvre outputs
         const QMap<int, QString> paralelo = LeerPuertosParalelo();
         for (auto it = paralelo.begin(); it != paralelo.end(); ++it)
             ports::PortMap::setParallelDevice(it.key(), it.value());

@@ -2,6 +2,9 @@
 
 #include "compat/dde/canaldde.h"
 #include "compat/trebuc/iconobandeja.h"
+#include "compat/trebuc/vbconv.h"
+#include "devices/plataforma.h"
+#include "startup/general.h"
 #include "startup/objetomarca.h"
 
 #include <QApplication>
@@ -19,8 +22,49 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
 }
 
 Operativa::~Operativa() {
+    QuitarPaneles();
     if (PantallaOperativaActual() == this) setPantallaOperativa(nullptr);
 }
+
+Plataforma* Operativa::ObjetoPlataforma(int16_t p) const {
+    return p >= 0 && p < 8 ? m_plataformas[static_cast<size_t>(p)].get() : nullptr;
+}
+
+void Operativa::MostrarPanel(int16_t p) {
+    if (p < 0 || p >= 8 || m_plataformas[static_cast<size_t>(p)]) return;
+    auto plataforma = std::make_unique<Plataforma>();
+    Plataforma* pl = plataforma.get();
+    m_plataformas[static_cast<size_t>(p)] = std::move(plataforma);
+    pl->WhoAmI(this, p, true);
+}
+
+void Operativa::QuitarPanel(int16_t p) {
+    if (p < 0 || p >= 8 || !m_plataformas[static_cast<size_t>(p)]) return;
+    std::unique_ptr<Plataforma> plataforma = std::move(m_plataformas[static_cast<size_t>(p)]);
+    plataforma->WhoAmI(this, p, false);
+}
+
+void Operativa::QuitarPaneles() {
+    m_timer.stop();
+    for (int16_t p = 0; p < 8; ++p)
+        QuitarPanel(p);
+}
+
+void Operativa::Timer() {
+    for (int16_t p = 0; p < 8; ++p)
+        if (Plataforma* pl = ObjetoPlataforma(p)) pl->Tic();
+}
+
+void Operativa::RefresError(int16_t, int16_t, int16_t) {}
+void Operativa::RefresPlataforma(bool, bool, bool, float, int16_t) {}
+void Operativa::AvisoUDP(bool, int16_t) {}
+bool Operativa::ControlExterno(const QString&, const trebuc::Variant&, int16_t) { return false; }
+void Operativa::ForzarReferente(int16_t, int32_t) {}
+bool Operativa::DatoValido(int16_t, const QString&) { return false; }
+bool Operativa::Obligatorio(int16_t) { return false; }
+void Operativa::Escape() {}
+bool Operativa::ManiobraSalida() { return false; }
+bool Operativa::FaseOrdenCarga(const QString&, int16_t) { return false; }
 
 bool Operativa::AbrirCanal(const QString& programFolder) {
     m_canal = std::make_unique<dde::ServidorDde>(programFolder, QStringLiteral("Operativa"));
@@ -29,6 +73,13 @@ bool Operativa::AbrirCanal(const QString& programFolder) {
 }
 
 void Operativa::Arranque(bool escon) {
+    if (const auto& lista = General().Plataformas) {
+        for (double v : *lista) {
+            const double p = trebuc::Vb::roundHalfEven(v);
+            if (p >= 0 && p < 8) MostrarPanel(static_cast<int16_t>(p));
+        }
+    }
+    if (!m_timer.isActive()) m_timer.start(kIntervaloTimer, [this] { Timer(); }, true);
     if (escon) {
         if (!m_sys) {
             m_sys = std::make_unique<IconoBandeja>();
@@ -70,6 +121,7 @@ bool Operativa::LinkExecute(const QString& command) {
 
 void Operativa::closeEvent(QCloseEvent* e) {
     m_cargado = false;
+    QuitarPaneles();
     if (m_sys) {
         m_sys->Quita();
         m_sys.reset();

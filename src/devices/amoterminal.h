@@ -1,0 +1,30 @@
+#pragma once
+// What an unattended terminal's driver calls on its platform (the owner it was given with
+// ElAmo; terminals look for it with dynamic_cast on that owner). Each request goes on to the
+// operating screen with the platform's number.
+#include "compat/trebuc/variant.h"
+
+#include <QString>
+#include <cstdint>
+
+class AmoTerminal {
+public:
+    virtual ~AmoTerminal() = default;
+    // The platform's EstadoPlataforma.
+    virtual int32_t Estado() const = 0;
+    // Operate vehicle code tar (msk: the operation kinds asked for); a Boolean. A refusal puts
+    // the platform in its error state for a while.
+    virtual trebuc::Variant ControlExterno(const QString& tar, const trebuc::Variant& msk) = 0;
+    // Put code Cod in the reference field of kind t (TipoReferencia).
+    virtual void ForzarReferente(int16_t t, int32_t Cod) = 0;
+    // Whether Cod is a known code of reference kind t.
+    virtual bool DatoValido(int16_t t, const QString& Cod) = 0;
+    // Whether the reference of kind t must be entered.
+    virtual bool Obligatorio(int16_t t) = 0;
+    // The outside escape of the operating screen.
+    virtual void Escape() = 0;
+    // Begin the exit operation at once.
+    virtual bool ManiobraSalida() = 0;
+    // Set the load-order phase f of vehicle id; a Boolean.
+    virtual trebuc::Variant FaseOrdenCarga(const QString& id, int16_t f) = 0;
+};
