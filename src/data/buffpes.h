@@ -2,11 +2,24 @@
 // One weighing, or one vehicle in transit, in memory: every datum a public field, most with a
 // status byte before it (1 in use, 2 on the entry ticket, 4 on the exit ticket, 128 already on
 // the entry ticket; 0 not used). Values keep VB's Empty (never set) and Null (no value) apart.
+//
+// Pesada2Bff loads a weighings row: the names of the four main references from the master
+// data, the nets, and the amounts the weighing was stored with. Bff2Pesada and Bff2Transito
+// write the buffer into a weighings row or a transit row that the caller has in edit or add
+// mode and then updates; they never move, open, close or update the recordset. Writing back
+// an old weighing leaves alone what a setting changed since would otherwise erase: the
+// columns of a reference not in use now, the amounts once valuation is off, and a stored plate
+// that today's masks reject.
 #include "compat/trebuc/variant.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+namespace dao {
+class Recordset;
+}
 
 class SvrDat;
 
@@ -85,8 +98,18 @@ public:
     trebuc::Variant invertir;
     double NetoDosf = 0;      // target net of a dosed load
 
+    void Pesada2Bff(const dao::Recordset& p);
+    void Bff2Pesada(dao::Recordset& p) const;
+    void Bff2Transito(dao::Recordset& r) const;
+
+    // The amounts anew after the operator changed a value: price times the net after
+    // shrinkage (for a partner's share, times that share), the discount (the percentage
+    // when one is given), VAT at its rate on the amount after discount, and the total.
+    void RecalcularImportes();
+
 private:
     static size_t indice(int16_t i);
+    std::optional<double> importeCalculado(double precio) const;
     std::array<uint8_t, 6> m_stau{};
     std::array<trebuc::Variant, 6> m_cdAux;
     std::array<trebuc::Variant, 6> m_nmAux;
