@@ -53,7 +53,13 @@ int ValorEscape(const QByteArray& contenido) {
     return r >= 0 && r <= 255 ? static_cast<int>(r) : -1;
 }
 
-QByteArray Ajustar(const QByteArray& valor, int ancho) { return valor.leftJustified(ancho, ' ', true); }
+// A value longer than its slot first loses leading blanks (a right-aligned number keeps its
+// last digits and decimals), then whatever still overflows on the right.
+QByteArray Ajustar(const QByteArray& valor, int ancho) {
+    qsizetype blancos = 0;
+    while (valor.size() - blancos > ancho && blancos < valor.size() && valor[blancos] == ' ') ++blancos;
+    return valor.mid(blancos).leftJustified(ancho, ' ', true);
+}
 
 } // namespace
 

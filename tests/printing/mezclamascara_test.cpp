@@ -38,6 +38,8 @@ TEST_F(MezclaTest, MergeFitsTheValueToEveryTokenOfItsField) {
     } cases[] = {
         {"$07XXX", "ABCDEFGHIJ", 7, "ABCDEF"},
         {"$07XXX", "AB", 7, "AB    "},
+        {"$07XXX", "    326.63", 7, "326.63"},
+        {"$07XXX", "  1234567890", 7, "123456"},
         {"A $07X B $07XXXX.", "NAME", 7, "A NAME B NAME    "},
         {"$17XXXXX:LF020", "12345678", 17, "12345678:LF020"},
         {"$07XX$08", "ABCDEFG", 7, "ABCDE$08"},
@@ -143,7 +145,8 @@ TEST_F(MezclaTest, TicketLinesAndAdvances) {
         {"AB{13}{10}CD:LF020", {{"AB", 10}, {"CD", 20}}},
         {"TOTAL:LF", {{"TOTAL", 0}}},
         {"$17XXXXX:LF020", {{"   1,234", 20}}},
-        {"$16XX $21XXXXX", {{"   1,       1.", 10}}},
+        // a right-aligned number longer than its slot loses its leading blanks, not its digits
+        {"$16XX $21XXXXX", {{"1,234     1.50", 10}}},
         {"$07XXX $07:LF005 $07", {{"ACME   ACM", 5}}},
         {"<COPIAS=2>\r\n$99 $9\r\n\r\n$30XX!", {{"$99 $9", 10}, {"      ", 10}}},
         {"{58}LF030X", {{"", 30}}},
