@@ -291,17 +291,5 @@ void canal::responder(const QString& rx, int16_t res) {
                             QLatin1Char(')'),
                         TrafficMonitor::Cian);
     m_estado = Libre;
-    const int q = m_colas.current();
-    const PreguntaCanal* p = m_colas.served();
-    if (q && p && p->Propietario && !p->propietarioDesaparecido()) {
-        ClienteCanal* f = p->Propietario;
-        const std::weak_ptr<int> vida = m_vida;
-        if (q == 1)
-            f->Respuesta1(rx, res);
-        else
-            f->Respuesta2(rx, res);
-        if (vida.expired()) return; // the owner let the line go
-    }
-    m_estado = Preparada;
-    programarDespacho();
+    entregarRespuesta(rx, res);
 }

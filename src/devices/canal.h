@@ -92,5 +92,4 @@ private:
     qsizetype m_posicion = 0; // characters of it already written
     int16_t m_pausaCaracter = 0;
     QString m_recepcion;
-    std::shared_ptr<int> m_vida = std::make_shared<int>(0);
 };

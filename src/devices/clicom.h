@@ -101,5 +101,4 @@ private:
     QString m_respuesta;  // taken for the reply now awaited
     int16_t m_longitudArmada = 0;
     int16_t m_minimo = 0; // raw characters needed before a chunk is taken; 0 none is taken
-    std::shared_ptr<int> m_vida = std::make_shared<int>(0);
 };

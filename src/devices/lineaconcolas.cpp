@@ -55,3 +55,19 @@ void LineaConColas::despachar() {
     else
         servir(m_colas.count(1) ? 1 : 2);
 }
+
+void LineaConColas::entregarRespuesta(const QString& rx, int16_t res) {
+    const int q = m_colas.current();
+    const PreguntaCanal* p = m_colas.served();
+    if (q && p && p->Propietario && !p->propietarioDesaparecido()) {
+        ClienteCanal* f = p->Propietario;
+        const std::weak_ptr<int> vida = m_vida;
+        if (q == 1)
+            f->Respuesta1(rx, res);
+        else
+            f->Respuesta2(rx, res);
+        if (vida.expired()) return; // the owner let the line go
+    }
+    ponerPreparada();
+    programarDespacho();
+}

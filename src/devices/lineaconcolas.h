@@ -6,6 +6,8 @@
 #include "devices/canalcomunicacion.h"
 #include "devices/questionqueues.h"
 
+#include <memory>
+
 class LineaConColas : public CanalComunicacion {
 public:
     void MismaPreg1(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override;
@@ -29,12 +31,17 @@ protected:
     virtual void servir(int q) = 0;
 
     void programarDespacho();
+    // Hands the answer of the question being served to its owner (the line idle meanwhile, so
+    // the owner may rewrite or close it), then serves the next question.
+    void entregarRespuesta(const QString& rx, int16_t res);
     // The question being served left its queue without being closed (its owner removed it or
     // was destroyed): the exchange is dropped, so the line does not wait for an answer nobody takes.
     void abandonarSiDesaparecio();
 
     QuestionQueues m_colas;
     trebuc::ClockTimer m_despacho;
+    // Expires with the line, so code that called out can tell the line is gone.
+    std::shared_ptr<int> m_vida = std::make_shared<int>(0);
 
 private:
     void mismaPregunta(int q, const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f);

@@ -3,6 +3,7 @@
 #include "compat/trebuc/utilidades.h"
 #include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -10,20 +11,15 @@
 #include <QPushButton>
 #include <QStyle>
 
+using twips::px;
+using twips::rectTwips;
+
 namespace {
 
 // The design, in twips.
 constexpr double kAncho = 6600, kAlto = 3420;
 constexpr double kMarco = 240, kAnchoMarco = 6120, kAltoMarco = 1920;
 constexpr double kArribaBotones = 2400, kAnchoBoton = 1200, kAltoBoton = 720;
-
-int px(double twips) {
-    return Utilidades::TwipsAPixeles(twips);
-}
-
-QRect rectTwips(double left, double top, double width, double height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 QFrame* marco(QWidget* padre, const char* nombre) {
     auto* f = new QFrame(padre);
@@ -36,12 +32,7 @@ QFrame* marco(QWidget* padre, const char* nombre) {
 
 QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QRect& sitio,
                  bool resaltada = false) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    l->setGeometry(sitio);
-    l->setText(QLatin1String(token));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
+    QLabel* l = twips::etiqueta(padre, nombre, token, sitio);
     if (resaltada) {
         QFont letra = l->font();
         letra.setBold(true);

@@ -3,6 +3,7 @@
 #include "compat/trebuc/utilidades.h"
 #include "startup/catalogotextos.h"
 #include "ui/toolkit/aplicartextos.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,26 +13,14 @@
 #include <QPushButton>
 #include <QStyle>
 
+using twips::px;
+using twips::rectTwips;
+using twips::etiqueta;
+
 namespace {
 
 constexpr int kTextoTituloDialogo = 271;
 constexpr int kTextoFiltroDialogo = 272;
-
-int px(double twips) { return Utilidades::TwipsAPixeles(twips); }
-
-QRect rectTwips(double left, double top, double width, double height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QRect& sitio) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    l->setGeometry(sitio);
-    l->setText(QLatin1String(token));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
 
 QFrame* marco(QWidget* padre, const char* nombre, const QRect& sitio) {
     auto* f = new QFrame(padre);

@@ -122,8 +122,7 @@ void ev22::Respuesta2(const QString& rx, int16_t res) {
     if (m_estado == Parado) return;
     if (m_estado == Parando) {
         // the last answer of a stopping driver is never reported
-        linea()->CerrarProtocolo(this);
-        m_estado = Parado;
+        terminarParada();
         if (m_terminado) linea()->SuprimirPendientes(this);
         return;
     }
@@ -173,10 +172,7 @@ void ev22::Respuesta2(const QString& rx, int16_t res) {
     m_paso = paso;
     preguntar(siguiente);
 
-    if (m_terminado) {
-        linea()->SuprimirPendientes(this);
-        return;
-    }
+    if (retirarseSiTerminado()) return;
     if (lectura)
         informarLectura(l);
     else if (error)

@@ -115,14 +115,10 @@ void GravitonG1::Respuesta2(const QString& rx, int16_t res) {
         preguntar();
         break;
     case Parando:
-        linea()->CerrarProtocolo(this);
-        m_estado = Parado;
+        terminarParada();
         break;
     }
-    if (m_terminado) {
-        linea()->SuprimirPendientes(this);
-        return;
-    }
+    if (retirarseSiTerminado()) return;
     if (res != CodigoResultado::Correcto) {
         informarError(res);
         return;

@@ -34,6 +34,17 @@ void IndicadorEnLinea::soltarLinea() {
     m_reserva.LiberarCanal(std::exchange(m_canalTomado, int16_t(-1)));
 }
 
+void IndicadorEnLinea::terminarParada() {
+    if (m_linea) m_linea->CerrarProtocolo(this);
+    m_estado = Parado;
+}
+
+bool IndicadorEnLinea::retirarseSiTerminado() {
+    if (!m_terminado) return false;
+    if (m_linea) m_linea->SuprimirPendientes(this);
+    return true;
+}
+
 void IndicadorEnLinea::informarError(int16_t res) {
     if (AmoIndicador* amo = m_amo.get()) amo->RefresError(m_nb, res);
 }

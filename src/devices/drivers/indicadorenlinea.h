@@ -38,6 +38,10 @@ protected:
     void pedirParada() {
         if (m_estado == Sondeando) m_estado = Parando;
     }
+    // An answer that came while stopping: the exchange is closed and the polling has stopped.
+    void terminarParada();
+    // After an answer: a finished driver takes its questions off the line; true when finished.
+    bool retirarseSiTerminado();
     // Whether FreeRun(true) may start polling: idle, alive and with a line to ask on.
     bool puedeArrancar() const { return m_estado == Parado && !m_terminado && m_linea; }
 

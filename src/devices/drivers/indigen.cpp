@@ -63,14 +63,10 @@ void IndiGen::Respuesta2(const QString& rx, int16_t res) {
         sondear(); // one question outstanding at any time
         break;
     case Parando:
-        linea()->CerrarProtocolo(this);
-        m_estado = Parado;
+        terminarParada();
         break;
     }
-    if (m_terminado) {
-        linea()->SuprimirPendientes(this);
-        return;
-    }
+    if (retirarseSiTerminado()) return;
     const bool sinLongitud = m_protocolo->LonTrama() <= 0 && !m_protocolo->Terminador().isEmpty();
     if (res != CodigoResultado::Correcto) {
         m_restos = sinLongitud;

@@ -121,14 +121,10 @@ void SensoSC1::Respuesta2(const QString& rx, int16_t res) {
         }
         break;
     case Parando:
-        linea()->CerrarProtocolo(this);
-        m_estado = Parado;
+        terminarParada();
         break;
     }
-    if (m_terminado) {
-        linea()->SuprimirPendientes(this);
-        return;
-    }
+    if (retirarseSiTerminado()) return;
     LecturaPeso l;
     if (res == CodigoResultado::Correcto && !LeerRespuesta(rx, m_cfg.Direccion, l)) {
         // the poll already queued is then answered while listening

@@ -111,14 +111,10 @@ void shsIndi::Respuesta2(const QString& rx, int16_t res) {
         sondear();
         break;
     case Parando:
-        linea()->CerrarProtocolo(this);
-        m_estado = Parado;
+        terminarParada();
         break;
     }
-    if (m_terminado) {
-        linea()->SuprimirPendientes(this);
-        return;
-    }
+    if (retirarseSiTerminado()) return;
     if (res != CodigoResultado::Correcto) {
         informarError(res);
         return;

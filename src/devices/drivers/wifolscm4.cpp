@@ -154,14 +154,10 @@ void WifolsCM4::Respuesta2(const QString& rx, int16_t res) {
         break;
     }
     case Parando:
-        linea()->CerrarProtocolo(this);
-        m_estado = Parado;
+        terminarParada();
         break;
     }
-    if (m_terminado) {
-        linea()->SuprimirPendientes(this);
-        return;
-    }
+    if (retirarseSiTerminado()) return;
     if (res != CodigoResultado::Correcto) {
         informarError(res);
         return;

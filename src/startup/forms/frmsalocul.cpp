@@ -10,11 +10,15 @@
 #include "ui/toolkit/iconosmensaje.h"
 #include "ui/toolkit/shapecontrol.h"
 #include "ui/toolkit/transparencia.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
 using zumbel::Boton;
+
+using twips::px;
+using twips::rectTwips;
 
 namespace {
 
@@ -24,14 +28,6 @@ constexpr double kArribaBotones = 1080, kAnchoBoton = 1575, kAltoBoton = 1095;
 constexpr double kPaso = 1680; // between the left edges of two neighbouring buttons
 constexpr double kIzquierdaSalir = 360;
 constexpr quint32 kColorFondo = 0xE0E0E0;
-
-int px(double twips) {
-    return Utilidades::TwipsAPixeles(twips);
-}
-
-QRect rectTwips(double left, double top, double width, double height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 // Row from the left: Salir, ocul, Apagar, cancel.
 Boton* boton(QWidget* padre, const char* nombre, const char* caption, int columna) {

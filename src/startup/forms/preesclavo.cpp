@@ -7,6 +7,7 @@
 #include "startup/montajesred.h"
 #include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -16,30 +17,16 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+using twips::px;
+using twips::rectTwips;
+using twips::etiqueta;
+
 namespace {
 
 // The design, in twips.
 constexpr double kAncho = 7800, kAlto = 5700;
 constexpr int kMargen = 32;       // pixels around the buttons and the lists
 constexpr int kMargenTapiz = 4;   // pixels around the background picture
-
-int px(double twips) {
-    return Utilidades::TwipsAPixeles(twips);
-}
-
-QRect rectTwips(double left, double top, double width, double height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QRect& sitio) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    l->setGeometry(sitio);
-    l->setText(QLatin1String(token));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
 
 QComboBox* lista(QWidget* padre, const char* nombre, const QRect& sitio) {
     auto* c = new QComboBox(padre);

@@ -8,6 +8,7 @@
 #include "ui/toolkit/iconosmensaje.h"
 #include "ui/toolkit/shapecontrol.h"
 #include "ui/toolkit/transparencia.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,19 +18,14 @@
 
 using zumbel::Boton;
 
+using twips::px;
+using twips::rectTwips;
+
 namespace {
 
 // The design, in twips.
 constexpr double kAncho = 9000, kAlto = 2700;
 constexpr quint32 kColorFondo = 0xE0E0E0;
-
-int px(double twips) {
-    return Utilidades::TwipsAPixeles(twips);
-}
-
-QRect rectTwips(double left, double top, double width, double height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 double twipsX(int pixels) {
     return pixels * double(Utilidades::TwipsPixelX());

@@ -9,6 +9,7 @@
 #include "ui/toolkit/iconosmensaje.h"
 #include "ui/toolkit/shapecontrol.h"
 #include "ui/toolkit/transparencia.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,6 +18,9 @@
 #include <QScreen>
 
 using zumbel::Boton;
+
+using twips::px;
+using twips::rectTwips;
 
 namespace {
 
@@ -44,14 +48,6 @@ constexpr Forma kNube[10] = {
     {ShapeControl::Oval, 3840, 2040, 2655, 1335},
 };
 constexpr int kSinBorde = 7;
-
-int px(double twips) {
-    return Utilidades::TwipsAPixeles(twips);
-}
-
-QRect rectTwips(double left, double top, double width, double height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 Redondo::Sonido& sonidoAviso() {
     static Redondo::Sonido sonido;

@@ -4,6 +4,7 @@
 #include "data/esquema.h"
 #include "data/plantilla.h"
 #include "startup/matriculas.h"
+#include "procesohijo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,87 +228,30 @@ TEST_F(ActualizacionTest, AFailingStepIsReportedAndUndoneWhileEarlierStepsStay) 
 
 // ---- a process killed while it upgrades or compacts --------------------------------------------
 
-namespace {
-
-struct Hijo {
-    pid_t pid = -1;
-    int fd = -1;
-};
-
-Hijo lanzarHijo(const QString& carpeta, const QString& modo) {
-    int p[2];
-    if (::pipe(p) != 0) return {};
-    const QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
-    const QByteArray envCarpeta = "MIRVEX_HIJO_CARPETA=" + carpeta.toLocal8Bit();
-    const QByteArray envFd = "MIRVEX_HIJO_FD=" + QByteArray::number(p[1]);
-    const QByteArray envModo = "MIRVEX_HIJO_MODO=" + modo.toLocal8Bit();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(p[0]);
-        char* argv[] = {const_cast<char*>(exe.constData()),
-                        const_cast<char*>("--gtest_filter=ActualizacionHijo.*"), nullptr};
-        char* envp[] = {
-            const_cast<char*>(envCarpeta.constData()),        const_cast<char*>(envFd.constData()),
-            const_cast<char*>(envModo.constData()),           const_cast<char*>("QT_QPA_PLATFORM=offscreen"),
-            const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"), nullptr};
-        ::execve(argv[0], argv, envp);
-        ::_exit(127);
-    }
-    ::close(p[1]);
-    return {pid, p[0]};
-}
-
-bool esperarSenal(int fd, char senal) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 120000) {
-        pollfd pfd{fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 1000) <= 0) continue;
-        char c;
-        if (::read(fd, &c, 1) != 1) return false;
-        if (c == senal) return true;
-    }
-    return false;
-}
-
-void matar(Hijo& h, int retrasoMs = 0) {
-    if (retrasoMs > 0) ::usleep(static_cast<useconds_t>(retrasoMs) * 1000);
-    ::kill(h.pid, SIGKILL);
-    int status = 0;
-    ::waitpid(h.pid, &status, 0);
-    ::close(h.fd);
-}
-
-void senal(int fd, char c) {
-    (void)!::write(fd, &c, 1);
-}
-
-} // namespace
-
 // The child: upgrades (stopping inside step n) or compacts the database of the folder it is given.
 TEST(ActualizacionHijo, TrabajaHastaQueLoMatan) {
-    const QByteArray carpeta = qgetenv("MIRVEX_HIJO_CARPETA");
-    if (carpeta.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill tests";
-    const int fd = qgetenv("MIRVEX_HIJO_FD").toInt();
-    const QString modo = QString::fromLocal8Bit(qgetenv("MIRVEX_HIJO_MODO"));
-    setCarpetaPrograma(QString::fromLocal8Bit(carpeta));
+    const EncargoHijo encargo = EncargoDelHijo();
+    if (encargo.carpeta.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill tests";
+    const int fd = encargo.fd;
+    const QString& modo = encargo.modo;
+    setCarpetaPrograma(encargo.carpeta);
     Literal::CargarTextosBase();
     ConfiguracionPorDefecto();
     RecordingMessages mensajes;
     if (modo == "compactar") {
-        senal(fd, 'V');
+        SenalAlPadre(fd, 'V');
         CompactarBaseDatos(General().BaseDatos);
-        senal(fd, 'C');
+        SenalAlPadre(fd, 'C');
     } else {
         const int parada = modo.toInt();
         setObservadorActualizacion([fd, parada](int paso) {
             if (paso != parada) return;
-            senal(fd, 'M');
+            SenalAlPadre(fd, 'M');
             for (;;)
                 ::pause(); // killed here, inside the step's transaction
         });
         IniciarBaseDatos();
-        senal(fd, 'E');
+        SenalAlPadre(fd, 'E');
     }
     for (;;)
         ::pause();
@@ -316,10 +260,10 @@ TEST(ActualizacionHijo, TrabajaHastaQueLoMatan) {
 TEST_F(ActualizacionTest, AProcessKilledInsideAStepLeavesItToBeDoneAgainWhole) {
     for (int paso : {9, 15, 17}) {
         SCOPED_TRACE(paso);
-        Hijo h = lanzarHijo(dir.path(), QString::number(paso));
+        ProcesoHijo h = LanzarHijo(QStringLiteral("ActualizacionHijo.*"), dir.path(), QString::number(paso));
         ASSERT_GT(h.pid, 0);
-        const bool llego = esperarSenal(h.fd, 'M');
-        matar(h);
+        const bool llego = EsperarSenalHijo(h.fd, "M") == 'M';
+        MatarHijo(h);
         ASSERT_TRUE(llego) << "the child did not reach the step";
         EXPECT_EQ(integridad(base()), "ok");
         pasos.clear();
@@ -357,10 +301,10 @@ TEST_F(ActualizacionTest, AProcessKilledWhileCompactingLosesNoWeighing) {
     const qint64 total = 3 + 4000;
     for (int retraso : {0, 20, 100}) {
         SCOPED_TRACE(retraso);
-        Hijo h = lanzarHijo(dir.path(), "compactar");
+        ProcesoHijo h = LanzarHijo(QStringLiteral("ActualizacionHijo.*"), dir.path(), "compactar");
         ASSERT_GT(h.pid, 0);
-        const bool empezo = esperarSenal(h.fd, 'V');
-        matar(h, retraso);
+        const bool empezo = EsperarSenalHijo(h.fd, "V") == 'V';
+        MatarHijo(h, retraso * 1000);
         ASSERT_TRUE(empezo);
         EXPECT_EQ(integridad(base()), "ok");
         ASSERT_TRUE(IniciarBaseDatos());

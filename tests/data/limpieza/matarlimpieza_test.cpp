@@ -1,6 +1,7 @@
 // A process running the clean-up is killed (SIGKILL) at every step; at the next start every
 // weighing must still be in the database, and a new run must finish the work.
 #include "pesadasprueba.h"
+#include "procesohijo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,62 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Hijo {
-    pid_t pid = -1;
-    int fd = -1;
-};
-
-// modo: "<step>:<occurrence>" stops there until killed; "+<step>" says when it reaches the
-// step and goes on.
-Hijo lanzarHijo(const QString& carpeta, const QString& modo) {
-    int p[2];
-    if (::pipe(p) != 0) return {};
-    const QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
-    const QByteArray envCarpeta = "MIRVEX_HIJO_CARPETA=" + carpeta.toLocal8Bit();
-    const QByteArray envFd = "MIRVEX_HIJO_FD=" + QByteArray::number(p[1]);
-    const QByteArray envModo = "MIRVEX_HIJO_MODO=" + modo.toLocal8Bit();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(p[0]);
-        char* argv[] = {const_cast<char*>(exe.constData()),
-                        const_cast<char*>("--gtest_filter=LimpiezaHijo.*"), nullptr};
-        char* envp[] = {
-            const_cast<char*>(envCarpeta.constData()),        const_cast<char*>(envFd.constData()),
-            const_cast<char*>(envModo.constData()),           const_cast<char*>("QT_QPA_PLATFORM=offscreen"),
-            const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"), nullptr};
-        ::execve(argv[0], argv, envp);
-        ::_exit(127);
-    }
-    ::close(p[1]);
-    return {pid, p[0]};
-}
-
-// The first of the signals in senales that comes (0 when the pipe closes or two minutes pass).
-char esperarSenal(int fd, const char* senales) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 120000) {
-        pollfd pfd{fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 1000) <= 0) continue;
-        char c;
-        if (::read(fd, &c, 1) != 1) return 0;
-        if (std::strchr(senales, c)) return c;
-    }
-    return 0;
-}
-
-void matar(Hijo& h, int retrasoUs = 0) {
-    if (retrasoUs > 0) ::usleep(static_cast<useconds_t>(retrasoUs));
-    ::kill(h.pid, SIGKILL);
-    int status = 0;
-    ::waitpid(h.pid, &status, 0);
-    ::close(h.fd);
-}
-
-void senal(int fd, char c) {
-    (void)!::write(fd, &c, 1);
-}
 
 PasoLimpieza pasoDe(const QString& nombre) {
     static const QMap<QString, PasoLimpieza> pasos = {{"Copia", PasoLimpieza::Copia},
@@ -111,11 +56,11 @@ QList<int> validas(const QList<Pesada>& p) {
 
 // The child: cleans the database of the folder it is given and stops where it is told.
 TEST(LimpiezaHijo, LimpiaHastaQueLoMatan) {
-    const QByteArray carpeta = qgetenv("MIRVEX_HIJO_CARPETA");
-    if (carpeta.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill tests";
-    const int fd = qgetenv("MIRVEX_HIJO_FD").toInt();
-    const QString modo = QString::fromLocal8Bit(qgetenv("MIRVEX_HIJO_MODO"));
-    setCarpetaPrograma(QString::fromLocal8Bit(carpeta));
+    const EncargoHijo encargo = EncargoDelHijo();
+    if (encargo.carpeta.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill tests";
+    const int fd = encargo.fd;
+    const QString& modo = encargo.modo;
+    setCarpetaPrograma(encargo.carpeta);
     Literal::CargarTextosBase();
     ConfiguracionPorDefecto();
     RecordingMessages mensajes;
@@ -125,12 +70,12 @@ TEST(LimpiezaHijo, LimpiaHastaQueLoMatan) {
     int vistas = 0;
     setObservadorLimpieza([=](PasoLimpieza paso, const QString&) mutable {
         if (paso != parada || ++vistas != vez) return;
-        senal(fd, 'M');
+        SenalAlPadre(fd, 'M');
         if (sigue) return;
         for (;;)
             ::pause(); // killed here
     });
-    senal(fd, LimpiarBaseDatos().hecha() ? 'E' : 'F');
+    SenalAlPadre(fd, LimpiarBaseDatos().hecha() ? 'E' : 'F');
     for (;;)
         ::pause();
 }
@@ -207,10 +152,10 @@ class MatarLimpiezaEn : public MatarLimpiezaTest, public ::testing::WithParamInt
 
 TEST_P(MatarLimpiezaEn, LosesNoWeighing) {
     const Parada p = GetParam();
-    Hijo h = lanzarHijo(dir.path(), p.modo);
+    ProcesoHijo h = LanzarHijo(QStringLiteral("LimpiezaHijo.*"), dir.path(), p.modo);
     ASSERT_GT(h.pid, 0);
-    const char c = esperarSenal(h.fd, "MEF");
-    matar(h, p.retrasoUs);
+    const char c = EsperarSenalHijo(h.fd, "MEF");
+    MatarHijo(h, p.retrasoUs);
     ASSERT_EQ(c, 'M') << "the child did not reach the step";
     arrancarYTerminar();
 }
