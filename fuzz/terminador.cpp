@@ -61,12 +61,20 @@ QStringList texts(const Variant& fin) {
     return out;
 }
 
-// Where the last occurrence of m ends, overlapping ones included; -1 when there is none. By
-// hand: QString::lastIndexOf finds a one-character needle "\0" past the end of the text.
+// Where the last occurrence of m ends when searched from the start, each search going on just
+// after the previous occurrence (occurrences never overlap); -1 when there is none. By hand, so
+// that the expectation does not share the line's own search.
 qsizetype lastEnd(const QString& buffer, const QString& m) {
-    for (qsizetype p = buffer.size() - m.size(); p >= 0; --p)
-        if (QStringView(buffer).mid(p, m.size()) == m) return p + m.size();
-    return -1;
+    qsizetype end = -1;
+    for (qsizetype p = 0; p + m.size() <= buffer.size();) {
+        if (QStringView(buffer).mid(p, m.size()) == m) {
+            end = p + m.size();
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return end;
 }
 
 } // namespace
