@@ -6,11 +6,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QWidget>
 #include <cmath>
 
 namespace Utilidades {
@@ -203,39 +201,12 @@ QString DecodificaNivel(const QString& stored, bool& ok) {
     return trebuc::Cp1252::decode(b);
 }
 
-// ---- twips and layout -------------------------------------------------------------------
+// ---- twips and keys ---------------------------------------------------------------------
 
 float TwipsPixelX() { return 15.0f; }
 float TwipsPixelY() { return 15.0f; }
 int TwipsAPixeles(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 double PixelesATwips(int pixels) { return pixels * 15.0; }
-
-float BordeDerecho(const QWidget* w) { return w ? (w->x() + w->width()) * TwipsPixelX() : 0; }
-float BordeInferior(const QWidget* w) { return w ? (w->y() + w->height()) * TwipsPixelY() : 0; }
-
-void ColocaIzquierda(QWidget* w, float& x) {
-    if (!w) return;
-    w->move(TwipsAPixeles(x), w->y());
-    x += w->width() * TwipsPixelX();
-}
-
-void ColocaDerecha(QWidget* w, float& x) {
-    if (!w) return;
-    x -= w->width() * TwipsPixelX();
-    w->move(TwipsAPixeles(x), w->y());
-}
-
-void PosicionControl(const QWidget* control, const QWidget* form, float& left, float& top) {
-    left = top = 0;
-    if (!control || !form) return;
-    const QPoint p = control->mapTo(form, QPoint(0, 0));
-    left = p.x() * TwipsPixelX();
-    top = p.y() * TwipsPixelY();
-}
-
-void SeleccionaTodo(QLineEdit* box) {
-    if (box) box->selectAll();
-}
 
 void FiltroNumerico(int& keyAscii, const QString& extra) {
     if (keyAscii < 32) return; // backspace, Enter and other control keys
@@ -243,8 +214,5 @@ void FiltroNumerico(int& keyAscii, const QString& extra) {
     if ((c >= '0' && c <= '9') || extra.contains(c)) return;
     keyAscii = 0;
 }
-
-void PreparaControl(QWidget*) {}
-void ModoVentana(QWidget*, int) {}
 
 } // namespace Utilidades

@@ -1,15 +1,12 @@
 #pragma once
 // The utility operations every subsystem uses (Null-safe conversions, texts of Booleans and
 // numbers, counters, fitting, token helpers, lists, whole-file I/O, paths, passwords, twips).
+// The helpers that place widgets are in ui/toolkit/disenotwips.h.
 #include "compat/trebuc/variant.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-
-class QWidget;
-class QLineEdit;
-class QKeyEvent;
 
 namespace Utilidades {
 
@@ -74,18 +71,8 @@ float TwipsPixelX();
 float TwipsPixelY();
 int TwipsAPixeles(double twips);
 double PixelesATwips(int pixels);
-// Right edge (left + width) and bottom (top + height) of a widget, in twips.
-float BordeDerecho(const QWidget* w);
-float BordeInferior(const QWidget* w);
-// Places a widget with its left edge at x and moves x past it / right edge at x and x to its left.
-void ColocaIzquierda(QWidget* w, float& x);
-void ColocaDerecha(QWidget* w, float& x);
-void PosicionControl(const QWidget* control, const QWidget* form, float& left, float& top);
-void SeleccionaTodo(QLineEdit* box);
 // Inside a key handler: a key that is neither a digit nor one of extra is cancelled (0).
 // Backspace and control keys pass.
 void FiltroNumerico(int& keyAscii, const QString& extra = QString());
-void PreparaControl(QWidget* w);
-void ModoVentana(QWidget* form, int mode);
 
 } // namespace Utilidades

@@ -1,6 +1,6 @@
 #include "devices/forms/visor.h"
 
-#include "compat/trebuc/utilidades.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

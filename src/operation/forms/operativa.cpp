@@ -1,11 +1,11 @@
 #include "operation/forms/operativa.h"
 
 #include "compat/dde/canaldde.h"
-#include "compat/trebuc/iconobandeja.h"
 #include "compat/trebuc/vbconv.h"
 #include "devices/plataforma.h"
 #include "startup/general.h"
 #include "startup/objetomarca.h"
+#include "ui/toolkit/iconobandeja.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "compat/trebuc/utilidades.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace twips {
 
@@ -23,3 +24,37 @@ QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QR
 }
 
 } // namespace twips
+
+namespace Utilidades {
+
+float BordeDerecho(const QWidget* w) { return w ? (w->x() + w->width()) * TwipsPixelX() : 0; }
+float BordeInferior(const QWidget* w) { return w ? (w->y() + w->height()) * TwipsPixelY() : 0; }
+
+void ColocaIzquierda(QWidget* w, float& x) {
+    if (!w) return;
+    w->move(TwipsAPixeles(x), w->y());
+    x += w->width() * TwipsPixelX();
+}
+
+void ColocaDerecha(QWidget* w, float& x) {
+    if (!w) return;
+    x -= w->width() * TwipsPixelX();
+    w->move(TwipsAPixeles(x), w->y());
+}
+
+void PosicionControl(const QWidget* control, const QWidget* form, float& left, float& top) {
+    left = top = 0;
+    if (!control || !form) return;
+    const QPoint p = control->mapTo(form, QPoint(0, 0));
+    left = p.x() * TwipsPixelX();
+    top = p.y() * TwipsPixelY();
+}
+
+void SeleccionaTodo(QLineEdit* box) {
+    if (box) box->selectAll();
+}
+
+void PreparaControl(QWidget*) {}
+void ModoVentana(QWidget*, int) {}
+
+} // namespace Utilidades

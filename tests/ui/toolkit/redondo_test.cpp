@@ -5,6 +5,7 @@
 #include "support/fakepointer.h"
 #include "support/screenshot.h"
 #include "ui/toolkit/colorvb.h"
+#include "ui/toolkit/disenotwips.h"
 #include "ui/toolkit/redondo.h"
 #include "ui/toolkit/shapecontrol.h"
 

@@ -1,4 +1,4 @@
-#include "compat/trebuc/iconobandeja.h"
+#include "ui/toolkit/iconobandeja.h"
 
 #include <QSystemTrayIcon>
 
