@@ -25,6 +25,7 @@
 #include "startup/pantallaoperativa.h"
 #include "startup/programa.h"
 #include "ui/toolkit/serviciomensajespantalla.h"
+#include "ui/toolkit/ventanaspantalla.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral(MIRVEX_PRODUCT_NAME));
     QApplication::setQuitOnLastWindowClosed(false); // the wait loop decides when to end
     ServicioMensajesPantalla mensajes; // every message from here on shows in the program's own box
+    VentanasPantalla ventanas;         // the wait loop asks it whether a window is open
     ApagadoSistema apagado;            // the leave dialog's shut-down asks the system
 
     const QString folder = QDir(carpetaDeArgumentos(app.arguments())).absolutePath();

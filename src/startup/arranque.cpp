@@ -9,11 +9,11 @@
 #include "startup/general.h"
 #include "startup/objetomarca.h"
 #include "startup/programa.h"
+#include "startup/ventanasabiertas.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWidget>
 
 namespace Arranque {
 
@@ -93,12 +93,11 @@ BucleEspera::BucleEspera(std::function<bool()> operativaCargada, int intervaloMs
 bool BucleEspera::Seguir() const {
     // all three are asked in every pass
     const bool operativa = m_operativa && m_operativa();
-    int ventanas = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) ++ventanas;
+    const VentanasAbiertas* abiertas = VentanasAbiertas::instancia();
+    const bool ventanas = abiertas && abiertas->HayVentanasAbiertas();
     DispositivosVivos* pool = DispositivosVivos::instancia();
     const bool vivos = pool && pool->HayDispositivosVivos();
-    return ventanas > 0 || operativa || vivos;
+    return ventanas || operativa || vivos;
 }
 
 void BucleEspera::pasada() {

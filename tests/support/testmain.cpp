@@ -1,10 +1,14 @@
-// Test entry: a QApplication on the offscreen platform, then every test.
+// Test entry: a QApplication on the offscreen platform, the windows' answer to the wait loop
+// installed as the program installs it, then every test.
+#include "ui/toolkit/ventanaspantalla.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    VentanasPantalla ventanas; // as the program does: the wait loop sees the open windows
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "startup/dispositivosvivos.h"
 #include "startup/general.h"
 #include "startup/programa.h"
+#include "startup/ventanasabiertas.h"
 #include "support/tempfolder.h"
 
 #include <QCoreApplication>
@@ -176,6 +177,24 @@ TEST(BucleEsperaTest, AnOpenWindowOrTheScreenKeepsItGoing) {
     EXPECT_TRUE(none.Seguir());
     w.close();
     EXPECT_FALSE(none.Seguir());
+}
+
+TEST(BucleEsperaTest, AsksTheWindowsThroughTheInstalledAnswerOnly) {
+    struct Answer : VentanasAbiertas {
+        bool open = false;
+        VentanasAbiertas* before = VentanasAbiertas::instancia();
+        Answer() { VentanasAbiertas::setInstancia(this); }
+        ~Answer() override { VentanasAbiertas::setInstancia(before); }
+        bool HayVentanasAbiertas() const override { return open; }
+    } answer;
+    BucleEspera bucle([] { return false; });
+    EXPECT_FALSE(bucle.Seguir());
+    answer.open = true;
+    EXPECT_TRUE(bucle.Seguir());
+    answer.open = false;
+    QWidget w;
+    w.show();
+    EXPECT_FALSE(bucle.Seguir()) << "the loop itself never looks at widgets";
 }
 
 TEST(IdiomaTest, FrenchLocaleLoadsFrancaisWithoutKeepingIt) {
