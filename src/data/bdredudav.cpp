@@ -62,7 +62,9 @@ void bdRedudav::AnuloTransaccion() {
 }
 
 Variant bdRedudav::mayorNumero(const QString& tabla, const QString& campo) const {
-    return m_db.OpenRecordset(QStringLiteral("SELECT MAX(%1) FROM %2").arg(campo, tabla), dao::dbOpenSnapshot)
+    // the number indexes leave nulls out, so only a query that leaves them out too can use them
+    return m_db.OpenRecordset(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 IS NOT NULL").arg(campo, tabla),
+                              dao::dbOpenSnapshot)
         .Value(0);
 }
 

@@ -470,6 +470,53 @@ TEST_F(BdRedudavTest, ChoosingTheNumberAndInsertingItAreOneTransaction) {
     EXPECT_EQ(pesada(), 7);
 }
 
+// Steps of full table scans the statements of one connection make while a piece of work runs:
+// a registration must find its number through the indexes, whatever the size of the table.
+class PasosDeBarrido {
+public:
+    explicit PasosDeBarrido(sqlite3* db) : m_db(db) {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+            sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        // statements that end while the work runs are counted as they end
+        sqlite3_trace_v2(
+            m_db, SQLITE_TRACE_PROFILE,
+            [](unsigned, void* ctx, void* stmt, void*) -> int {
+                static_cast<PasosDeBarrido*>(ctx)->m_pasos +=
+                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+                return 0;
+            },
+            this);
+    }
+    ~PasosDeBarrido() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    int64_t total() {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+            m_pasos += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        return m_pasos;
+    }
+
+private:
+    sqlite3* m_db;
+    int64_t m_pasos = 0;
+};
+
+TEST_F(BdRedudavTest, RegisteringDoesNotReadTheWholeTable) {
+    {
+        OtraEstacion otra(General().BaseDatos);
+        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+                             "INSERT INTO PESADA (NUMPES) SELECT x FROM n"));
+        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+                             "INSERT INTO TRANSITO (IDENTI) SELECT x FROM n"));
+    }
+    General().Partida = 20000;
+    General().Entrada = 20000;
+    PasosDeBarrido pesada(db.state()->connection().db());
+    EXPECT_EQ(this->pesada(), 20001);
+    EXPECT_LT(pesada.total(), 1000);
+    PasosDeBarrido transito(db.state()->connection().db());
+    EXPECT_EQ(this->transito(), 20001);
+    EXPECT_LT(transito.total(), 1000);
+}
+
 // ---- transactions ------------------------------------------------------------------------------
 
 TEST_F(BdRedudavTest, TransactionsNestAndCountLevels) {
