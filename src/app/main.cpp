@@ -90,7 +90,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     dde::InstanciaUnica instancia(folder);
-    if (!instancia.primera()) return entregarALaPrimera(app, folder);
+    switch (instancia.comprobar()) {
+    case dde::InstanciaUnica::Estado::Primera:
+        break;
+    case dde::InstanciaUnica::Estado::OtraCopia:
+        return entregarALaPrimera(app, folder);
+    case dde::InstanciaUnica::Estado::SinPermiso:
+        // without its lock file the program cannot keep a second copy off its files
+        std::fprintf(stderr,
+                     "mirvex: the program folder %s needs write permission for this user: the lock file %s "
+                     "cannot be created there\n",
+                     qPrintable(QDir::toNativeSeparators(folder)), qPrintable(dde::InstanciaUnica::nombreFichero()));
+        return 3;
+    }
 
     QDir::setCurrent(folder);
     setCarpetaPrograma(folder);

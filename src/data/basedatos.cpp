@@ -54,6 +54,13 @@ QString textoBaseNoValida(const QString& ruta) {
     return texto;
 }
 
+// A file of no bytes is no database, though SQLite would take it for an empty one and write
+// into it.
+bool ficheroVacio(const QString& ruta) {
+    const QFileInfo f(ruta);
+    return f.isFile() && f.size() == 0;
+}
+
 QString tituloPrograma() {
     if (!QCoreApplication::instance()) return QString();
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -97,6 +104,7 @@ bool CompactarBaseDatos(const QString& ruta) {
         if (QFileInfo::exists(retenida)) moverBase(retenida, ruta);
         return false;
     }
+    if (ficheroVacio(ruta)) return false; // the upgrade reports it
     if (QFileInfo::exists(retenida)) {
         for (int n = 1; n < 100; ++n) {
             const QString numerada =
@@ -139,6 +147,9 @@ bool AbrirBaseDatos(dao::Database& db) {
             if (!QFileInfo::exists(plantilla)) CrearPlantilla(plantilla);
             dao::DBEngine::CopyDatabase(plantilla, ruta);
         }
+        // SQLite opens a file this user may only read (no permission, a read-only medium) for
+        // reading, and it would fail at the first change
+        if (ficheroVacio(ruta) || !QFileInfo(ruta).isWritable()) return false;
         db = dao::DBEngine::Workspaces(0).OpenDatabase(ruta);
         return true;
     } catch (const dao::DaoError&) {

@@ -22,19 +22,17 @@ const QString kNumpes = QStringLiteral("NUMPES");
 
 dao::Workspace& espacio() { return dao::DBEngine::Workspaces(0); }
 
-// The last number given, from the counter and the highest number stored: the stored one
-// counts when it is ahead of the counter by less than half the round. After the wrap the
-// high numbers of the round before are behind the counter (999999 is one behind 0), so they
-// no longer pull it back; a counter left behind the stored numbers (an old settings file, a
-// counter set back by hand) still catches up with them.
-int32_t ultimoNumero(int32_t contador, const Variant& mayor) {
-    if (mayor.isNull() || mayor.isEmpty()) return contador;
-    const double m = Utilidades::NumeroDe(mayor);
-    if (m < 0 || m > kMayorNumero) return contador;
-    // An out-of-range counter is followed by 0, as after 999999.
-    const int64_t c = contador < 0 || contador > kMayorNumero ? kMayorNumero : contador;
-    const int64_t adelanto = ((static_cast<int64_t>(m) - c) % kNumeros + kNumeros) % kNumeros;
-    return adelanto > 0 && adelanto < kNumeros / 2 ? static_cast<int32_t>(m) : contador;
+// The last number given, from the counter and the number of the row stored last: when that
+// number is ahead of the counter (a settings file lost or restored from an old copy, another
+// station's numbers), the counter follows it. The row stored last, not the highest number, so
+// that after the wrap (999999, 0, 1 ...) the high numbers of the round before do not pull the
+// counter back. A counter out of range follows the row too.
+int32_t ultimoNumero(int32_t contador, const Variant& ultimo) {
+    if (ultimo.isNull() || ultimo.isEmpty()) return contador;
+    const double u = Utilidades::NumeroDe(ultimo);
+    if (u < 0 || u > kMayorNumero) return contador;
+    const bool fuera = contador < 0 || contador > kMayorNumero;
+    return fuera || u > contador ? static_cast<int32_t>(u) : contador;
 }
 
 bool esDuplicado(const dao::DaoError& e) { return e.Number() == dao::errDuplicateKey; }
@@ -61,9 +59,13 @@ void bdRedudav::AnuloTransaccion() {
     --m_nivel;
 }
 
-Variant bdRedudav::mayorNumero(const QString& tabla, const QString& campo) const {
-    return m_db.OpenRecordset(QStringLiteral("SELECT MAX(%1) FROM %2").arg(campo, tabla), dao::dbOpenSnapshot)
-        .Value(0);
+// The number of the row stored last (rows are kept in the order they were stored). Read from
+// the end of the table, so it costs the same whatever the table's size.
+Variant bdRedudav::ultimoGuardado(const QString& tabla, const QString& campo) const {
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY rowid DESC LIMIT 1").arg(campo, tabla),
+        dao::dbOpenSnapshot);
+    return rs.Eof() ? Variant() : rs.Value(0);
 }
 
 // The first number after desde, round the cycle, that no row holds in campo. Walks the
@@ -112,7 +114,7 @@ QString bdRedudav::registrarPesada(int32_t id, int16_t ixM, bool incrementar, in
     dao::Recordset rs = m_db.OpenRecordset(tabla, dao::dbOpenTable);
     int32_t numero = 0;
     if (asignar) numero = incrementar && g.IncrementarPartida ? id + ixM : id;
-    else if (incrementar) numero = ultimoNumero(g.Partida, mayorNumero(tabla, kNumpes));
+    else if (incrementar) numero = ultimoNumero(g.Partida, ultimoGuardado(tabla, kNumpes));
     else numero = g.Partida;
 
     QString error;
@@ -182,7 +184,7 @@ QString bdRedudav::RegistroTransitoConIncremento(int32_t& id, bool tMem) {
     ConfigGeneral& g = General();
     dao::Transaction transaccion(espacio());
     dao::Recordset rs = m_db.OpenRecordset(kTransito, dao::dbOpenTable);
-    g.Entrada = ultimoNumero(g.Entrada, mayorNumero(kTransito, kIdenti));
+    g.Entrada = ultimoNumero(g.Entrada, ultimoGuardado(kTransito, kIdenti));
 
     QString error;
     bool guardado = false;

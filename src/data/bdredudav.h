@@ -71,7 +71,7 @@ public:
 private:
     QString registrarPesada(int32_t id, int16_t ixM, bool incrementar, int32_t& nPar);
     int32_t siguienteLibre(const QString& tabla, const QString& campo, int32_t desde) const;
-    trebuc::Variant mayorNumero(const QString& tabla, const QString& campo) const;
+    trebuc::Variant ultimoGuardado(const QString& tabla, const QString& campo) const;
     bool activarTransitoCon(const QString& sql, const trebuc::Variant& valor);
 
     // Entry number 0 is a real transit after the wrap, so "no current transit" is apart.

@@ -41,20 +41,37 @@ QString trimBlanks(const QString& s) {
     return s.mid(from, to - from);
 }
 
-// Where the header "[seccion]" starts a line, without regard to case; -1 when it does not. The
-// same text inside a value ("Nota= ver [GENERAL]") is not a header.
+// Where the line holding position p starts.
+qsizetype lineStart(const QString& texto, qsizetype p) {
+    if (p == 0) return 0; // lastIndexOf from -1 would search from the end
+    const qsizetype lf = texto.lastIndexOf(u'\n', p - 1);
+    return lf < 0 ? 0 : lf + 1;
+}
+
+// Where the header "[seccion]" is, without regard to case, on a line of its own start (blanks
+// before it allowed); -1 when it is not. The same text inside a value ("Nota= ver [GENERAL]")
+// is not a header.
 qsizetype findHeader(const QString& texto, const QString& seccion) {
     const QString header = upper(u'[' + seccion + u']');
     const QString text = upper(texto);
     for (qsizetype p = text.indexOf(header); p >= 0; p = text.indexOf(header, p + 1)) {
-        if (p == 0 || (p >= 2 && text.at(p - 1) == u'\n' && text.at(p - 2) == u'\r')) return p;
+        qsizetype q = p;
+        while (q > 0 && text.at(q - 1) == u' ') --q;
+        if (q == 0 || (q >= 2 && text.at(q - 1) == u'\n' && text.at(q - 2) == u'\r')) return p;
     }
     return -1;
+}
+
+// A file saved by an editor with a UTF-8 byte-order mark: the mark is no text of the file,
+// and the file is written back without it.
+void dropByteOrderMark(QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
 }
 
 bool readText(const QString& ruta, QString& texto) {
     QByteArray bytes;
     if (!layer().read(ruta, bytes)) return false;
+    dropByteOrderMark(bytes);
     texto = trebuc::Cp1252::decode(bytes);
     return true;
 }
@@ -183,7 +200,7 @@ QString TextoConSeccion(const QString& viejo, const QString& seccion, const QStr
     if (!texto.isEmpty()) return viejo.left(afterHeader) + kCrLf + texto + kCrLf + rest;
     // Removal: the text before the header keeps the line break that ended its last line; a header
     // on the first line, or right after a first empty line, leaves nothing before the rest.
-    const qsizetype lineBreak = p - 2; // the CR before the header's line (p is 0 or after CR LF)
+    const qsizetype lineBreak = lineStart(viejo, p) - 2; // the CR before the header's line
     if (lineBreak > 0) return viejo.left(lineBreak) + kCrLf + rest;
     return rest;
 }
@@ -199,8 +216,9 @@ bool GrabarSeccionFichero(const QString& ruta, const QString& seccion, const QSt
         old.clear();
         existed = false;
     }
-    const QByteArray bytes =
-        trebuc::Cp1252::encode(TextoConSeccion(trebuc::Cp1252::decode(old), seccion, texto));
+    QByteArray text = old;
+    dropByteOrderMark(text);
+    const QByteArray bytes = trebuc::Cp1252::encode(TextoConSeccion(trebuc::Cp1252::decode(text), seccion, texto));
     if (existed && bytes == old) return true;
     return writeBytes(ruta, bytes);
 }

@@ -79,6 +79,16 @@ TEST_F(IniStoreTest, SectionWritesGiveExactBytes) {
          "[S]\r\nnota= [GENERAL]\r\n\r\n[GENERAL]\r\nx= 2"},
         {"header only in a value, removal", true, "[S]\r\nnota= [GENERAL]\r\nk= 1", "GENERAL", "",
          "[S]\r\nnota= [GENERAL]\r\nk= 1"},
+        {"byte-order mark dropped", true, "\xEF\xBB\xBF[GENERAL]\r\nx= 1\r\n\r\n[S]\r\nk= 1", "GENERAL", "x= 2",
+         "[GENERAL]\r\nx= 2\r\n\r\n[S]\r\nk= 1"},
+        {"byte-order mark dropped on append", true, "\xEF\xBB\xBF[S]\r\nk= 1", "GENERAL", "x= 1",
+         "[S]\r\nk= 1\r\n[GENERAL]\r\nx= 1"},
+        {"blanks before the header", true, "A\r\n  [GENERAL]\r\nx= 1", "GENERAL", "x= 2",
+         "A\r\n  [GENERAL]\r\nx= 2\r\n"},
+        {"blanks before the first header", true, " [GENERAL]\r\nx= 1\r\n\r\n[S]", "GENERAL", "x= 2",
+         " [GENERAL]\r\nx= 2\r\n\r\n[S]"},
+        {"blanks before the header, removal", true, "A\r\n  [S]\r\nk= 1\r\n\r\n[T]\r\nj= 2", "S", "",
+         "A\r\n\r\n[T]\r\nj= 2"},
         {"Windows-1252 bytes", true, "; \x80\x81\x9F\xFF\r\n[S]\r\nk= 1", "S", u8("Empresa= Añil €"),
          "; \x80\x81\x9F\xFF\r\n[S]\r\nEmpresa= A\xF1il \x80\r\n"},
     };
@@ -253,6 +263,9 @@ TEST(ExtraerSeccionTest, FindsTheBody) {
         {"[S]\r\nnota= ver [GENERAL]\r\n\r\n[GENERAL]\r\nx= 1", "GENERAL", "x= 1"},
         {"[S]\r\nnota= [GENERAL]\r\nx= 1", "GENERAL", ""},
         {"x[S]\r\nk= 1", "S", ""},
+        {"  [S]\r\nk= 1", "S", "k= 1"},
+        {"A\r\n [S]\r\nk= 1", "S", "k= 1"},
+        {"[T]\r\nnota= [S]\r\n", "S", ""},
         {u8("[MÁQUINA]\r\nk= 1"), u8("máquina"), "k= 1"},
     };
     for (const auto& c : cases) {

@@ -9,12 +9,21 @@ namespace dde {
 
 class InstanciaUnica {
 public:
+    enum class Estado {
+        Primera,   // the lock is now held until this object is destroyed
+        OtraCopia, // a live copy holds the lock: hand over to it
+        SinPermiso // the lock file cannot be created or taken over (the folder cannot be written)
+    };
+
     explicit InstanciaUnica(const QString& programFolder);
-    // True for the first copy (the lock is now held until this object is destroyed).
-    bool primera();
+    Estado comprobar();
+    // True for the first copy.
+    bool primera() { return comprobar() == Estado::Primera; }
     static QString nombreFichero() { return QStringLiteral("Mirvex.lck"); }
 
 private:
+    bool duenoVivo() const;
+
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };

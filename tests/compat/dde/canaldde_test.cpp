@@ -1,6 +1,7 @@
 #include "compat/dde/canaldde.h"
 #include "compat/dde/instanciaunica.h"
 #include "support/tempfolder.h"
+#include "support/usuariocorriente.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -115,7 +117,7 @@ TEST(InstanciaUnicaTest, ChildProbe) {
     const QString folder = qEnvironmentVariable("MIRVEX_PROBE_FOLDER");
     if (folder.isEmpty()) GTEST_SKIP() << "only run by SecondCopyIsRefusedAndWritesNothing";
     dde::InstanciaUnica second(folder);
-    EXPECT_FALSE(second.primera());
+    EXPECT_EQ(second.comprobar(), dde::InstanciaUnica::Estado::OtraCopia);
 }
 
 TEST(InstanciaUnicaTest, LockOfADeadCopyIsTakenOver) {
@@ -124,4 +126,43 @@ TEST(InstanciaUnicaTest, LockOfADeadCopyIsTakenOver) {
     dir.write(dde::InstanciaUnica::nombreFichero(), "999999999\nmirvex\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     dde::InstanciaUnica copy(dir.path());
     EXPECT_TRUE(copy.primera());
+}
+
+TEST(InstanciaUnicaTest, AFolderThatCannotBeWrittenIsNoSecondCopy) {
+    const QByteArray deadLock = "999999999\nmirvex\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    const struct {
+        const char* name;
+        QByteArray lock; // empty: no lock file
+    } cases[] = {{"no lock file", {}}, {"a dead copy's lock", deadLock}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        if (!c.lock.isEmpty()) dir.write(dde::InstanciaUnica::nombreFichero(), c.lock);
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+        AbrirCamino(dir.path());
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({"--gtest_filter=InstanciaUnicaTest.StateProbe"});
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("MIRVEX_PROBE_FOLDER", dir.path());
+        child.setProcessEnvironment(env);
+        ComoUsuarioCorriente(child);
+        child.start();
+        ASSERT_TRUE(child.waitForFinished(30000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_TRUE(out.contains("state=2")) << out.toStdString(); // SinPermiso
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+        if (!c.lock.isEmpty()) {
+            EXPECT_EQ(dir.read(dde::InstanciaUnica::nombreFichero()), c.lock);
+        }
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    }
+}
+
+TEST(InstanciaUnicaTest, StateProbe) {
+    const QString folder = qEnvironmentVariable("MIRVEX_PROBE_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "only run by AFolderThatCannotBeWrittenIsNoSecondCopy";
+    dde::InstanciaUnica copy(folder);
+    std::printf("state=%d\n", static_cast<int>(copy.comprobar()));
 }

@@ -4,8 +4,14 @@
 #include "data/esquema.h"
 #include "data/plantilla.h"
 
+#include "support/usuariocorriente.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +108,61 @@ TEST_F(BaseDatosTest, ADamagedFileIsReportedAndLeftAlone) {
     EXPECT_TRUE(mensajes.last().texto.contains("MirvexBase.MDB"));
     EXPECT_EQ(dir.read("MirvexBase.MDB"), basura);
     EXPECT_FALSE(dir.exists("preCompact.mdb"));
+}
+
+// SQLite would take a file of no bytes for an empty database and write into it; the operator
+// reads which file is not valid, and it is left as it is.
+TEST_F(BaseDatosTest, AFileOfNoBytesIsReportedByNameAndLeftAlone) {
+    dir.write("MirvexBase.MDB", "");
+    EXPECT_FALSE(IniciarBaseDatos());
+    ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_EQ(mensajes.last().texto, QString("La base de datos '%1' no existe o no es válida.").arg(base()));
+    EXPECT_EQ(mensajes.last().botones.toLong(), 16);
+    EXPECT_EQ(QFileInfo(base()).size(), 0);
+    EXPECT_FALSE(dir.exists("preCompact.mdb"));
+    dao::Database db;
+    EXPECT_FALSE(AbrirBaseDatos(db));
+    EXPECT_TRUE(db.isNothing());
+    EXPECT_EQ(QFileInfo(base()).size(), 0);
+}
+
+// A database file this user may only read: the start reports it by name, as a file it cannot
+// use, instead of failing at the first change with the engine's own text.
+TEST_F(BaseDatosTest, AFileThatCanOnlyBeReadIsReportedByName) {
+    baseConCliente(base(), 5);
+    const QByteArray antes = dir.read("MirvexBase.MDB");
+    ASSERT_EQ(::chmod(QFile::encodeName(base()).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    AbrirCamino(dir.path());
+    QProcess hijo;
+    hijo.setProgram(QCoreApplication::applicationFilePath());
+    hijo.setArguments({"--gtest_filter=BaseDatosHijo.IniciaSobreLaCarpeta"});
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("MIRVEX_PROBE_FOLDER", dir.path());
+    hijo.setProcessEnvironment(env);
+    ComoUsuarioCorriente(hijo);
+    hijo.start();
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    EXPECT_TRUE(salida.contains("started=0\n")) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QString("message=La base de datos '%1' no existe o no es válida.\n").arg(base())))
+        << salida.toStdString();
+    EXPECT_EQ(salida.count("message="), 1) << salida.toStdString();
+    EXPECT_EQ(dir.read("MirvexBase.MDB"), antes);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+}
+
+// The child of AFileThatCanOnlyBeReadIsReportedByName: the start on the folder it is given.
+TEST(BaseDatosHijo, IniciaSobreLaCarpeta) {
+    const QString carpeta = qEnvironmentVariable("MIRVEX_PROBE_FOLDER");
+    if (carpeta.isEmpty()) GTEST_SKIP() << "runs only as the child of AFileThatCanOnlyBeReadIsReportedByName";
+    setCarpetaPrograma(carpeta);
+    Literal::CargarTextosBase();
+    ConfiguracionPorDefecto();
+    RecordingMessages mensajes;
+    std::printf("started=%d\n", IniciarBaseDatos() ? 1 : 0);
+    for (const RecordingMessages::Message& m : mensajes.messages()) std::printf("message=%s\n", m.texto.toUtf8().constData());
+    LiberarBaseDatos();
 }
 
 TEST_F(BaseDatosTest, ADatabaseLeftAsideGoesBackInItsPlace) {

@@ -158,7 +158,10 @@ TEST_F(BdRedudavTest, TransitsTakeTheNextFreeEntryNumber) {
         {999998, {}, 999999},         // the last number of the round
         {999999, {}, 0},              // the wrap
         {5, {999998, 3}, 6},          // a vehicle parked since before the wrap does not pull it back
-        {3, {999990, 4, 5, 7}, 6},    // numbers still in transit are skipped
+        {3, {999990, 7, 5, 4}, 6},    // numbers still in transit are skipped
+        {3, {999990, 4, 5, 7}, 8},    // the counter follows the transit stored last
+        {10, {900000}, 900001},       // a lost settings file: the numbers go on from the last transit
+        {999999, {5, 999998}, 0},     // the last transit is behind the counter: the wrap as ever
         {2000000, {}, 0},             // a counter out of range starts again at 0
     };
     for (const CasoEntrada& c : casos) {
@@ -275,6 +278,9 @@ TEST_F(BdRedudavTest, WeighingsTakeTheNextFreeWeighingNumber) {
         {5, {999999, 4, 5, 6, 6, 7}, 8},       // stored numbers skipped, shares included
         {0, {1, 2, 3, 30}, 31},                // a counter set back by hand catches up
         {3, {1, 2, 3, 4, 4, 5, 9}, 10},        // never below the highest number ahead
+        {10, {899999, 900000}, 900001},        // a lost settings file: the numbers go on from the last weighing
+        {10, {900000, 12}, 13},                // the weighing stored last decides, not the highest number
+        {2000000, {41}, 42},                   // a counter out of range follows the last weighing
     };
     for (const CasoPartida& c : casos) {
         SCOPED_TRACE(QString("Partida %1").arg(c.partida).toStdString());
@@ -302,6 +308,31 @@ TEST_F(BdRedudavTest, WeighingNumbersRunPastTheWrapWithoutRepeating) {
     EXPECT_EQ(General().Partida, 1);
     EXPECT_EQ(pesada(), 2);
     EXPECT_EQ(columna("SELECT NUMPES FROM PESADA ORDER BY ID"), (QList<int32_t>{999000, 999997, 999999, 0, 1, 2}));
+}
+
+// The settings file lost (or an old copy restored) after the numbers wrapped: the next numbers
+// follow the last ones stored, not the highest, and a restart goes on from there.
+TEST_F(BdRedudavTest, AfterALostSettingsFileTheNumbersGoOnFromTheLastStored) {
+    pesadas({999998, 999999, 0, 1});
+    transitos({999999, 0});
+    General().Partida = 0;
+    General().Entrada = 0;
+    EXPECT_EQ(pesada(), 2);
+    EXPECT_EQ(transito(), 1);
+    releerAjustes();
+    EXPECT_EQ(pesada(), 3);
+    EXPECT_EQ(transito(), 2);
+
+    db.Execute("DELETE FROM PESADA");
+    db.Execute("DELETE FROM TRANSITO");
+    pesadas({899999, 900000});
+    transitos({1234});
+    ConfiguracionPorDefecto(); // no settings file at all
+    EXPECT_EQ(pesada(), 900001);
+    EXPECT_EQ(transito(), 1235);
+    releerAjustes();
+    EXPECT_EQ(General().Partida, 900001);
+    EXPECT_EQ(General().Entrada, 1235);
 }
 
 TEST_F(BdRedudavTest, ANumberTakenByACancelledOperationIsNeverGivenAgain) {
@@ -468,6 +499,53 @@ TEST_F(BdRedudavTest, ChoosingTheNumberAndInsertingItAreOneTransaction) {
     EXPECT_NE(n, 6);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PESADA WHERE NUMPES = 6"), 1);
     EXPECT_EQ(pesada(), 7);
+}
+
+// Steps of full table scans the statements of one connection make while a piece of work runs:
+// a registration must find its number through the indexes, whatever the size of the table.
+class PasosDeBarrido {
+public:
+    explicit PasosDeBarrido(sqlite3* db) : m_db(db) {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+            sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        // statements that end while the work runs are counted as they end
+        sqlite3_trace_v2(
+            m_db, SQLITE_TRACE_PROFILE,
+            [](unsigned, void* ctx, void* stmt, void*) -> int {
+                static_cast<PasosDeBarrido*>(ctx)->m_pasos +=
+                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+                return 0;
+            },
+            this);
+    }
+    ~PasosDeBarrido() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    int64_t total() {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+            m_pasos += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        return m_pasos;
+    }
+
+private:
+    sqlite3* m_db;
+    int64_t m_pasos = 0;
+};
+
+TEST_F(BdRedudavTest, RegisteringDoesNotReadTheWholeTable) {
+    {
+        OtraEstacion otra(General().BaseDatos);
+        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+                             "INSERT INTO PESADA (NUMPES) SELECT x FROM n"));
+        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+                             "INSERT INTO TRANSITO (IDENTI) SELECT x FROM n"));
+    }
+    General().Partida = 20000;
+    General().Entrada = 20000;
+    PasosDeBarrido pesada(db.state()->connection().db());
+    EXPECT_EQ(this->pesada(), 20001);
+    EXPECT_LT(pesada.total(), 1000);
+    PasosDeBarrido transito(db.state()->connection().db());
+    EXPECT_EQ(this->transito(), 20001);
+    EXPECT_LT(transito.total(), 1000);
 }
 
 // ---- transactions ------------------------------------------------------------------------------

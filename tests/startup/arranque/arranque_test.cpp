@@ -6,16 +6,19 @@
 #include "startup/programa.h"
 #include "startup/ventanasabiertas.h"
 #include "support/tempfolder.h"
+#include "support/usuariocorriente.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +126,23 @@ TEST(ProgramaTest, SecondCopyHandsOverAndTouchesNoFile) {
     Running independent(other.path());
     ASSERT_TRUE(waitFor([&] { return dde(other.path(), "SHOW").second == 0; }));
     EXPECT_EQ(independent.process.state(), QProcess::Running);
+}
+
+TEST(ProgramaTest, AFolderItCannotWriteEndsItWithAMessageAndWritesNothing) {
+    TempFolder dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    AbrirCamino(dir.path());
+    QProcess p;
+    p.setProcessEnvironment(offscreen());
+    ComoUsuarioCorriente(p);
+    p.start(program(), {"--folder", dir.path()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(err.contains(dir.path())) << err.toStdString();
+    EXPECT_TRUE(err.contains("write permission")) << err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 }
 
 TEST(ProgramaTest, DdeClientAnswers) {

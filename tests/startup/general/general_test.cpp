@@ -164,6 +164,30 @@ TEST_F(GeneralTest, ReadThenWriteKeepsTheBytes) {
     expectSameLines(text("Mirvex.INI"), trebuc::Cp1252::decode(first));
 }
 
+// An editor's byte-order mark, or blanks before the header, must not hide the section: the
+// database named there is the one opened, and no second section is added at exit.
+TEST_F(GeneralTest, AByteOrderMarkOrBlanksBeforeTheHeaderKeepTheSection) {
+    const struct {
+        const char* name;
+        QByteArray before;
+    } cases[] = {{"byte-order mark", "\xEF\xBB\xBF"}, {"blanks", "   "}, {"both", "\xEF\xBB\xBF "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfiguracionPorDefecto();
+        dir.write("Mirvex.INI", c.before + "[GENERAL]\r\nBaseDatos= /datos/Real.MDB\r\nDecimalesPeso=  2");
+        bool ok = false;
+        LeerGeneral(ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(General().BaseDatos, "/datos/Real.MDB");
+        EXPECT_EQ(General().DecimalesPeso, 2);
+        ASSERT_TRUE(GrabarGeneral());
+        const QByteArray after = dir.read("Mirvex.INI");
+        EXPECT_FALSE(after.startsWith("\xEF\xBB\xBF"));
+        EXPECT_EQ(after.count("[GENERAL]"), 1);
+        EXPECT_TRUE(after.contains("BaseDatos= /datos/Real.MDB\r\n"));
+    }
+}
+
 TEST_F(GeneralTest, ReadCases) {
     struct Case {
         const char* line;
