@@ -3,6 +3,8 @@
 #include "operation/forms/operativa.h"
 #include "compat/ports/portmap.h"
 #include "data/basedatos.h"
+#include "data/dialogoincrement.h"
+#include "dialogs/forms/incrementent.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
 #include "devices/clsmanio.h"
@@ -158,6 +160,9 @@ int main(int argc, char** argv) {
     }
 
     {
+        // the store asks through it how many entry numbers a new transit takes
+        IncremEnt incremEnt;
+        setDialogoIncremEnt(&incremEnt);
         // loaded at start, and again when hidden from a screen that replaced it (the portal)
         setCargaPantallaOperativa([folder]() -> PantallaOperativa* {
             auto* operativa = new Operativa();
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
         });
         bucle.Ejecutar();
         setCargaPantallaOperativa(nullptr);
+        setDialogoIncremEnt(nullptr);
     }
 
     const bool ok = Arranque::EscribirConfiguracion();

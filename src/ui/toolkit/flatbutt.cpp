@@ -43,6 +43,14 @@ void flatButt::AutoRepetir(Temporizador* Tim, int16_t t1, int16_t t2) {
     connect(Tim, &Temporizador::tic, this, &flatButt::repeat);
 }
 
+flatButt* flatButt::DeMarco(const QWidget* marco) {
+    if (!marco) return nullptr;
+    // The button object lives somewhere on the frame's form, usually the form itself.
+    for (flatButt* b : marco->window()->findChildren<flatButt*>())
+        if (b->m_marco == marco) return b;
+    return nullptr;
+}
+
 bool flatButt::repeating() const { return m_tic && m_t1 > 0; }
 
 bool flatButt::isOnFace(int kind, const QRectF& box, const QPointF& p) {

@@ -27,6 +27,12 @@ public:
     // (which several buttons may share). No timer, or t1 or t2 below 1, switches repeating off.
     void AutoRepetir(Temporizador* Tim, int16_t t1, int16_t t2);
 
+    // The frame that takes the mouse, and the picture shown over the face (what Inicio got).
+    QFrame* Marco() const { return m_marco; }
+    QWidget* Imagen() const { return m_picture; }
+    // The flat button whose frame is marco, looked for on marco's window; nullptr when none.
+    static flatButt* DeMarco(const QWidget* marco);
+
     quint32 ColorPulsado() const { return m_colorPulsado; }
     void setColorPulsado(quint32 color) { m_colorPulsado = color; }
 
