@@ -119,11 +119,6 @@ std::vector<std::pair<int, QString>> tablasSerie(const QStringList& tablas) {
     return out;
 }
 
-bool existeTabla(const QStringList& tablas, const QString& nombre) {
-    return std::any_of(tablas.begin(), tablas.end(),
-                       [&](const QString& t) { return t.compare(nombre, Qt::CaseInsensitive) == 0; });
-}
-
 // Puts the backup back at base byte for byte: written beside it, synced, then renamed over it.
 bool restaurar(const QString& copia, const QString& base) {
     QFile origen(copia);
