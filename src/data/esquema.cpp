@@ -30,6 +30,8 @@ const std::vector<const char*>& IndicesPesadas() {
     return indices;
 }
 
+// FCH, HENT and HSAL: the engine layer stores Format with a literal date pattern as SQLite's
+// own date functions, so the view gives the same texts to SQLite's own tools.
 QString TextoConsultaPesadas() {
     return QStringLiteral(
         "SELECT NUMPES, MATRIC, PES_ENT, PES_SAL, PES_ENT - PES_SAL - IIF(PES_ENT>PES_SAL, MERMA, -MERMA) AS NET, "

@@ -111,6 +111,78 @@ QStringList topWords(const QString& s) {
     return words;
 }
 
+// Format(x, 'pattern') with a date pattern made of dd, mm, yy, yyyy, hh, nn, ss and the
+// separators / : - . , and blank becomes SQLite's own date functions, so that a stored query
+// gives the same texts when the file is opened by SQLite alone (whose format() is printf).
+// Dates are stored as ISO text; a text that is no date comes out as it is, as Format gives it.
+// Any other pattern stays a call to the function the layer registers.
+bool nativeDatePattern(const QString& pattern, QStringList& terms) {
+    QString run; // strftime codes not yet closed into a term
+    bool lastWasHour = false;
+    auto flush = [&] {
+        if (!run.isEmpty()) terms << QStringLiteral("strftime('%1', %X)").arg(run);
+        run.clear();
+    };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i].toLower();
+        if (QStringLiteral("/:-., ").contains(c)) {
+            run += c;
+            ++i;
+            continue;
+        }
+        qsizetype n = 0;
+        while (i + n < pattern.size() && pattern[i + n].toLower() == c) ++n;
+        i += n;
+        const bool hour = c == 'h';
+        if (c == 'y' && n == 2) {
+            flush();
+            terms << QStringLiteral("substr(strftime('%Y', %X), 3, 2)");
+        } else if (n != 2 && !(c == 'y' && n == 4)) {
+            return false;
+        } else if (c == 'd') run += QStringLiteral("%d");
+        else if (c == 'm') run += lastWasHour ? QStringLiteral("%M") : QStringLiteral("%m"); // minutes after an hour
+        else if (c == 'y') run += QStringLiteral("%Y");
+        else if (hour) run += QStringLiteral("%H");
+        else if (c == 'n') run += QStringLiteral("%M");
+        else if (c == 's') run += QStringLiteral("%S");
+        else return false;
+        lastWasHour = hour;
+    }
+    flush();
+    return !terms.isEmpty();
+}
+
+// s[open] is the "(" of a Format call. When its pattern is a literal date pattern, sets `sql`
+// to the native expression and returns the index after the ")"; else returns -1.
+qsizetype nativeDateFormat(const QString& s, qsizetype open, QString& sql) {
+    QList<qsizetype> commas;
+    qsizetype i = open + 1;
+    int depth = 0;
+    for (;;) {
+        if (i >= s.size()) return -1;
+        const QChar c = s[i];
+        if (c == '\'' || c == '"' || c == '`') { i = skipQuoted(s, i, c); continue; }
+        if (c == '[') { i = skipQuoted(s, i, QChar(']')); continue; }
+        if (c == '(') ++depth;
+        else if (c == ')' && depth-- == 0) break;
+        else if (c == ',' && depth == 0) commas << i;
+        ++i;
+    }
+    if (commas.size() != 1) return -1;
+    const QString value = s.mid(open + 1, commas[0] - open - 1).trimmed();
+    const QString literal = s.mid(commas[0] + 1, i - commas[0] - 1).trimmed();
+    if (value.isEmpty() || literal.size() < 2) return -1;
+    const QChar quote = literal[0];
+    if ((quote != '\'' && quote != '"') || skipQuoted(literal, 0, quote) != literal.size()) return -1;
+    QString pattern = literal.mid(1, literal.size() - 2);
+    pattern.replace(QString(2, quote), QString(quote));
+    QStringList terms;
+    if (!nativeDatePattern(pattern, terms)) return -1;
+    const QString x = JetSql::translate(value);
+    sql = QStringLiteral("COALESCE(%1, %2)").arg(terms.join(QStringLiteral(" || ")).replace(QStringLiteral("%X"), x), x);
+    return i + 1;
+}
+
 } // namespace
 
 QString JetSql::translate(const QString& s) {
@@ -167,6 +239,15 @@ QString JetSql::translate(const QString& s) {
                 const QString up = word.toUpper();
                 if (up == QLatin1String("TRUE") && !call) { out += QStringLiteral("-1"); continue; }
                 if (up == QLatin1String("FALSE") && !call) { out += QStringLiteral("0"); continue; }
+                if (call && up == QLatin1String("FORMAT")) {
+                    QString native;
+                    const qsizetype end = nativeDateFormat(s, nextNonBlank(s, i), native);
+                    if (end > 0) {
+                        out += native;
+                        i = end;
+                        continue;
+                    }
+                }
                 if (call && (up == QLatin1String("ISNULL") || up == QLatin1String("LEFT") ||
                              up == QLatin1String("RIGHT"))) {
                     out += QStringLiteral("jet_") + up.toLower();

@@ -3,7 +3,9 @@
 // prepared: "text" is a string (as 'text'), [name] an identifier, #12/25/2023# a date
 // literal, True and False are -1 and 0, & joins texts, and IsNull(x), Left(s, n) and
 // Right(s, n) are functions. Jet's functions (IIf, CLng, Format, Nz, UCase ...) are
-// registered on every connection (JetFunctions). Values always travel as bound
+// registered on every connection (JetFunctions), except Format with a literal date pattern,
+// which becomes SQLite's own date functions (stored queries then read the same in SQLite's
+// own tools). Values always travel as bound
 // parameters ("?"); the only names pasted into statement text are checked first.
 #include <QString>
 

@@ -3,6 +3,9 @@
 #include "data/plantilla.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
@@ -194,7 +197,7 @@ TEST_F(EsquemaTest, TheWeighingsQueryNamesTheActiveTableEverywhere) {
     ActualizarConsultaPesadas(db, "PESADA01");
     const QString sql = db.QueryDefs()["QPESA"].SQL();
     EXPECT_FALSE(sql.contains("@TABLA"));
-    EXPECT_EQ(sql.count("PESADA01"), 30);
+    EXPECT_EQ(sql.count("PESADA01"), 34); // the three formatted dates name their field twice more
     EXPECT_EQ(TextoConsultaPesadas().count("@TABLA"), 30);
     EXPECT_TRUE(TextoConsultaPesadas().endsWith("CODTRP "));
 
@@ -243,6 +246,51 @@ TEST_F(EsquemaTest, TheWeighingsQueryComputesNetDatesAndNames) {
     EXPECT_TRUE(rs.Value("NCLI").isNull()); // no master row
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
+}
+
+// The list of weighings read from the file by SQLite's own tools shows the same dates and
+// times as the program.
+TEST_F(EsquemaTest, TheWeighingsQueryGivesTheSameTextsToSqliteAlone) {
+    LlenarPlantilla(db);
+    CrearTablaPesadas(db, "PESADA01");
+    ActualizarConsultaPesadas(db, "PESADA01");
+    agregar("PESADA01", {{"NUMPES", 100}, {"FCH_ENT", fecha(2024, 3, 5, 8, 5)}, {"FCH_SAL", fecha(2024, 3, 5, 17, 40)}});
+    agregar("PESADA01", {{"NUMPES", 101}}); // still inside: no dates
+    db.Close();
+
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    // The joins look at the master tables' text indexes, whose collation SQLite's tools get from
+    // a loadable extension; a stand-in does here, since no text under test depends on it.
+    sqlite3_create_collation(plain, "JET", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                                 const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+                                 return c != 0 ? c : n1 - n2;
+                             });
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain, "SELECT NUMPES, FCH, HENT, HSAL FROM QPESA ORDER BY NUMPES", -1, &st, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(plain);
+    QStringList filas;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList f;
+        for (int c = 0; c < 4; ++c)
+            f << (sqlite3_column_type(st, c) == SQLITE_NULL
+                      ? QStringLiteral("<null>")
+                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+        filas << f.join(QLatin1Char(' '));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(plain);
+    EXPECT_EQ(filas, QStringList({"100 05/03/24 08:05 17:40", "101 <null> <null> <null>"}));
+
+    db = ws().OpenDatabase(path);
+    dao::Recordset rs = db.OpenRecordset("SELECT FCH, HENT, HSAL FROM QPESA ORDER BY NUMPES", dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.Value("FCH").toString(), "05/03/24");
+    EXPECT_EQ(rs.Value("HENT").toString(), "08:05");
+    EXPECT_EQ(rs.Value("HSAL").toString(), "17:40");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Value("FCH").isNull());
 }
 
 TEST_F(EsquemaTest, AnUnacceptableTableNameLeavesTheQueryAsItWas) {
