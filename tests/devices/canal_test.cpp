@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <memory>
 
 using trebuc::Variant;
 using Answer = RecordingOwner::Answer;
@@ -516,13 +517,20 @@ TEST_F(LineTest, AFloodWithoutTerminatorKeepsTheBufferBounded) {
 // of reply end: each question is answered with a valid code, a reply only with code 0, and the
 // line keeps serving to the end.
 TEST_F(LineTest, GarbageAndBurstsNeverStopTheLine) {
+    // A new seed each run, or the one given to replay a failure.
+    bool given = false;
+    const quint32 seed = qgetenv("MIRVEX_TEST_SEED").toUInt(&given);
+    const quint32 used = given ? seed : QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "garbage seed " << used << " (replay: MIRVEX_TEST_SEED=" << used << ")");
+    auto rng = std::make_shared<QRandomGenerator>(used);
+
     PeerScript script = PeerModels::script(s("noise")).value();
     PeerRule garbage;
     garbage.request = "G";
-    garbage.respond = [](const QByteArray&) {
+    garbage.respond = [rng](const QByteArray&) {
         QByteArray b;
-        const int n = QRandomGenerator::global()->bounded(0, 300);
-        for (int i = 0; i < n; ++i) b.append(static_cast<char>(QRandomGenerator::global()->bounded(256)));
+        const int n = rng->bounded(0, 300);
+        for (int i = 0; i < n; ++i) b.append(static_cast<char>(rng->bounded(256)));
         return b;
     };
     garbage.delayMs = 3;
