@@ -50,14 +50,23 @@ void canal::abrirLinea() {
     if (m_puerto->isOpen()) cerrarPuerto();
     const CfgCanal cfg = LeerCfgCanal(m_canalUso);
     const auto ajustes = ports::SerialSettings::parse(cfg.Parametros);
-    if (!ajustes || !m_puerto->open(cfg.Puerto, *ajustes)) {
+    const bool abierto = ajustes && m_puerto->open(cfg.Puerto, *ajustes);
+    // A setting the port did not take is told, whether it stopped the opening or not.
+    const QString aviso = ajustes ? m_puerto->settingsNotTaken() : QString();
+    if (!abierto) {
         m_resultOpn = CodigoResultado::CanalNoDisponible;
+        if (!aviso.isEmpty())
+            visor().DisplayCrLf(aviso + QStringLiteral(" res:") + Utilidades::EnteroATexto(m_resultOpn) +
+                                    QLatin1Char(')'),
+                                0);
         return;
     }
     m_estado = Libre;
     m_resultOpn = CodigoResultado::Correcto;
     m_puerto->clearInput();
-    visor().DisplayCrLf(QStringLiteral("res:") + Utilidades::EnteroATexto(m_resultOpn) + QLatin1Char(')'), 0);
+    visor().DisplayCrLf((aviso.isEmpty() ? QString() : aviso + QLatin1Char(' ')) + QStringLiteral("res:") +
+                            Utilidades::EnteroATexto(m_resultOpn) + QLatin1Char(')'),
+                        0);
 }
 
 void canal::cerrarPuerto() { m_puerto->close(); }

@@ -5,6 +5,7 @@
 #include "devices/codigoresultado.h"
 #include "peer/peermodels.h"
 #include "peer/ptypeer.h"
+#include "support/recordingmonitor.h"
 #include "support/recordingowner.h"
 #include "support/waitfor.h"
 
@@ -107,6 +108,30 @@ TEST_F(PtyLineTest, GarbageAndBurstsOnARealPortNeverStopTheLine) {
     int good = 0;
     for (const auto& a : owner.answers) good += a.res == 0 && a.rx.endsWith(QStringLiteral("ok\r"));
     EXPECT_GT(good, 0);
+}
+
+// A pseudo-terminal stays at 8 bits without parity whatever it is asked: the line opens all
+// the same and the monitor says what the port did not take.
+TEST_F(PtyLineTest, ParityAndSevenBitsOnAPseudoTerminalAreToldNotFatal) {
+    RecordingMonitor monitor;
+    cfg.Parametros = QStringLiteral("1200,O,7,1");
+    PeerScript script;
+    script.on("ABC", "12345", 5);
+    load(script);
+    ASSERT_EQ(line->ResultOpn(), 0);
+    ASSERT_GE(monitor.writes.size(), 2);
+    const QString told = monitor.writes[1].text;
+    EXPECT_TRUE(told.startsWith(pty.devicePath() + QStringLiteral(" (pseudoterminal) no toma: "))) << qPrintable(told);
+    EXPECT_TRUE(told.contains(QStringLiteral("paridad O")) || told.contains(QStringLiteral("7 bits de datos")))
+        << qPrintable(told);
+    EXPECT_TRUE(told.endsWith(QStringLiteral(" res:0)"))) << qPrintable(told);
+
+    RecordingOwner owner;
+    owner.onAnswer = [this](RecordingOwner& o, const Answer&) { line->CerrarProtocolo(&o); };
+    line->Pregunta1(QStringLiteral("ABC"), 2000, 5, Variant(), &owner);
+    ASSERT_TRUE(waitFor([&] { return !owner.answers.isEmpty(); }, kLimitMs));
+    EXPECT_EQ(owner.answers[0].res, CodigoResultado::Correcto);
+    EXPECT_EQ(owner.answers[0].rx, QStringLiteral("12345"));
 }
 
 TEST_F(PtyLineTest, ADeviceThatDoesNotExistLeavesTheLineUnavailable) {

@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <memory>
 
 using trebuc::Variant;
 using Answer = RecordingOwner::Answer;
@@ -335,6 +336,33 @@ TEST_F(LineTest, APortThatCannotBeOpenedIsTriedAgainAtEachQuestion) {
     EXPECT_EQ(owner.answers[1].rx, s("B"));
 }
 
+// A real device that does not take a setting leaves the line unavailable, and every attempt
+// says in the monitor which port and which setting.
+TEST_F(LineTest, ASettingTheDeviceRefusesIsToldAndLeavesTheLineUnavailable) {
+    RecordingMonitor monitor;
+    cfg.Parametros = s("9600,E,8,1");
+    configurePort = [](VirtualSerialPort& p) { p.setRefusedSetting(s("paridad E")); };
+    load(PeerModels::script(s("echo")).value());
+    EXPECT_EQ(line->ResultOpn(), CodigoResultado::CanalNoDisponible);
+    RecordingOwner owner(&clock);
+    owner.onAnswer = [this](RecordingOwner& o, const Answer&) { line->CerrarProtocolo(&o); };
+    line->Pregunta1(s("A"), 50, 1, Variant(), &owner);
+    clock.advance(1000);
+    ASSERT_EQ(owner.answers.size(), 1);
+    EXPECT_EQ(owner.answers[0].res, CodigoResultado::NoTransmitido);
+    using W = RecordingMonitor::Write;
+    const W opening{s("Display"), s("(abrir canal: "), 0};
+    const W refused{s("DisplayCrLf"), s("/dev/virtual3 no toma: paridad E res:14)"), 0};
+    EXPECT_EQ(monitor.writes.mid(0, 4), (QList<W>{opening, refused, opening, refused}));
+
+    port->setRefusedSetting(QString());
+    line->Pregunta1(s("B"), 50, 1, Variant(), &owner);
+    clock.advance(100);
+    EXPECT_EQ(line->ResultOpn(), 0);
+    ASSERT_EQ(owner.answers.size(), 2);
+    EXPECT_EQ(owner.answers[1].rx, s("B"));
+}
+
 TEST_F(LineTest, SettingsThatDoNotParseLeaveTheLineUnavailable) {
     for (const char* bad : {"", "9600", "9600,X,8,1", "9600,N,9,1", "9600,N,8,3", "fast,N,8,1"}) {
         cfg.Parametros = s(bad);
@@ -516,13 +544,20 @@ TEST_F(LineTest, AFloodWithoutTerminatorKeepsTheBufferBounded) {
 // of reply end: each question is answered with a valid code, a reply only with code 0, and the
 // line keeps serving to the end.
 TEST_F(LineTest, GarbageAndBurstsNeverStopTheLine) {
+    // A new seed each run, or the one given to replay a failure.
+    bool given = false;
+    const quint32 seed = qgetenv("MIRVEX_TEST_SEED").toUInt(&given);
+    const quint32 used = given ? seed : QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "garbage seed " << used << " (replay: MIRVEX_TEST_SEED=" << used << ")");
+    auto rng = std::make_shared<QRandomGenerator>(used);
+
     PeerScript script = PeerModels::script(s("noise")).value();
     PeerRule garbage;
     garbage.request = "G";
-    garbage.respond = [](const QByteArray&) {
+    garbage.respond = [rng](const QByteArray&) {
         QByteArray b;
-        const int n = QRandomGenerator::global()->bounded(0, 300);
-        for (int i = 0; i < n; ++i) b.append(static_cast<char>(QRandomGenerator::global()->bounded(256)));
+        const int n = rng->bounded(0, 300);
+        for (int i = 0; i < n; ++i) b.append(static_cast<char>(rng->bounded(256)));
         return b;
     };
     garbage.delayMs = 3;

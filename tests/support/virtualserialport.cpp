@@ -31,7 +31,10 @@ bool VirtualSerialPort::open(int port, const ports::SerialSettings& settings) {
     ++m_opens;
     m_lastPort = port;
     m_lastSettings = settings;
-    m_open = m_available;
+    m_open = m_available && m_refused.isEmpty();
+    setSettingsNotTaken(m_available && !m_refused.isEmpty()
+                            ? QStringLiteral("/dev/virtual%1 no toma: %2").arg(port).arg(m_refused)
+                            : QString());
     return m_open;
 }
 

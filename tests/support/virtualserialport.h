@@ -28,6 +28,9 @@ public:
     void detach();
 
     void setAvailable(bool available) { m_available = available; } // false: opening fails
+    // A real device that does not take this setting (for example "paridad E"): opening fails
+    // and says so; empty: every setting is taken.
+    void setRefusedSetting(const QString& setting) { m_refused = setting; }
     void setMsPerByte(int ms) { m_msPerByte = ms; }                // time each byte takes to leave
     void setStalled(bool stalled);                                 // nothing leaves the output buffer
     void setReportsSent(bool reports) { m_reportsSent = reports; } // the output-empty event
@@ -63,6 +66,7 @@ private:
     trebuc::Clock* m_clock;
     SimulatedPeer* m_peer = nullptr;
     bool m_available = true;
+    QString m_refused;
     bool m_open = false;
     bool m_stalled = false;
     bool m_reportsSent = true;

@@ -3,6 +3,10 @@
 #include "compat/ports/portmap.h"
 
 #include <QSerialPort>
+#include <QStringList>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace ports {
 
@@ -52,6 +56,7 @@ QtSerialTransport::~QtSerialTransport() {
 
 bool QtSerialTransport::open(int port, const SerialSettings& settings) {
     if (m_port->isOpen()) close();
+    setSettingsNotTaken(QString());
     const QString device = PortMap::serialDevice(port);
     if (device.isEmpty()) return false;
     m_port->setPortName(device);
@@ -59,20 +64,41 @@ bool QtSerialTransport::open(int port, const SerialSettings& settings) {
         m_port->clearError();
         return false;
     }
-    const bool set = m_port->setBaudRate(settings.baudRate) && m_port->setParity(toQt(settings.parity)) &&
-                     m_port->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
-                     m_port->setStopBits(toQt(settings.stopBits)) &&
-                     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!set) {
-        m_port->close();
+    QStringList refused;
+    auto take = [&](bool taken, const QString& setting) {
+        if (!taken) refused << setting;
         m_port->clearError();
-        return false;
+    };
+    take(m_port->setBaudRate(settings.baudRate), QStringLiteral("%1 baudios").arg(settings.baudRate));
+    take(m_port->setParity(toQt(settings.parity)), QStringLiteral("paridad ") + settings.toString().section(',', 1, 1));
+    take(m_port->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)),
+         QStringLiteral("%1 bits de datos").arg(settings.dataBits));
+    take(m_port->setStopBits(toQt(settings.stopBits)),
+         settings.toString().section(',', 3, 3) + QStringLiteral(" bits de parada"));
+    take(m_port->setFlowControl(QSerialPort::NoFlowControl), QStringLiteral("sin control de flujo"));
+    if (!refused.isEmpty()) {
+        const bool pty = isPseudoTerminal(m_port->handle());
+        setSettingsNotTaken(device + (pty ? QStringLiteral(" (pseudoterminal)") : QString()) +
+                            QStringLiteral(" no toma: ") + refused.join(QStringLiteral(", ")));
+        if (!pty) {
+            m_port->close();
+            m_port->clearError();
+            return false;
+        }
     }
     // Modem lines where the device has them; a pseudo-terminal refuses both, which is fine.
     m_port->setRequestToSend(true);
     m_port->setDataTerminalReady(true);
     m_port->clearError();
     return true;
+}
+
+bool QtSerialTransport::isPseudoTerminal(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    // Linux: the slave sides of Unix98 pseudo-terminals (/dev/pts/N) and of the old BSD ones.
+    const unsigned m = major(st.st_rdev);
+    return (m >= 136 && m <= 143) || m == 3;
 }
 
 void QtSerialTransport::close() {

@@ -27,6 +27,9 @@ public:
     QByteArray read(qint64 maxBytes) override;
     void clearInput() override;
 
+    // True when the open descriptor is the terminal side of a pseudo-terminal.
+    static bool isPseudoTerminal(int fd);
+
 private:
     QSerialPort* m_port;
 };

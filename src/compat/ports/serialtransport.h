@@ -5,6 +5,7 @@
 #include "compat/ports/serialsettings.h"
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,11 @@ public:
     // Opens serial port number `port` with the settings; raises RTS and DTR where the device
     // has them (a pseudo-terminal has none: not an error), no flow control. False on failure.
     virtual bool open(int port, const SerialSettings& settings) = 0;
+    // After open(): the device's name and the settings it did not take ("/dev/ttyS0 no toma:
+    // paridad E"), empty when it took them all. On a real line such a setting makes open()
+    // fail; a pseudo-terminal has no physical line, so parity and character size mean nothing
+    // there and open() succeeds all the same.
+    QString settingsNotTaken() const { return m_notTaken; }
     // Lowers RTS and DTR and closes; never fails.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
@@ -50,9 +56,11 @@ public:
 
 protected:
     Listener* listener() const { return m_listener; }
+    void setSettingsNotTaken(const QString& text) { m_notTaken = text; }
 
 private:
     Listener* m_listener = nullptr;
+    QString m_notTaken;
 };
 
 } // namespace ports

@@ -4,6 +4,15 @@
 
 namespace {
 constexpr qsizetype kLongitud = 9;
+
+// What the indicator puts in its weight field. The 7-bit sum cannot see a flipped high bit,
+// so a character outside these is a damaged frame, not the end of the number.
+bool campoValido(QByteArrayView campo) {
+    for (const char c : campo)
+        if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '.' || c == ','))
+            return false;
+    return true;
+}
 } // namespace
 
 QByteArray Arpege::Solicitud(int16_t direccion) {
@@ -27,6 +36,7 @@ std::optional<Lectura> Arpege::Trama(const QByteArray& rx) {
     if ((suma & 127) != static_cast<unsigned char>(rx[8])) return std::nullopt;
 
     QByteArray campo = rx.mid(2, 6);
+    if (!campoValido(campo)) return std::nullopt;
     campo.replace(',', '.');
     Lectura l;
     l.Peso = static_cast<float>(ValorNumerico(campo));

@@ -27,10 +27,13 @@ constexpr int kRuidoMs = 3000;
 struct Modelo {
     const char* clase;
     int16_t codigo;
+    const char* nombre = nullptr; // for a second model of the same class
 };
 
+std::string nombreDe(const Modelo& m) { return m.nombre ? m.nombre : m.clase; }
+
 void PrintTo(const Modelo& m, std::ostream* os) {
-    *os << m.clase;
+    *os << nombreDe(m);
 }
 
 class DriverEnPty : public ::testing::TestWithParam<Modelo> {
@@ -41,7 +44,8 @@ protected:
         CanalesPorDefecto();
         CfgCanales()[0].UsoCanal = 1;
         CfgCanales()[0].Puerto = kPuerto;
-        CfgCanales()[0].Parametros = QStringLiteral("9600,N,8,1");
+        // the model's own line settings: parity and 7 data bits mean nothing on a pseudo-terminal
+        CfgCanales()[0].Parametros = CatalogoModelos::ParametrosModelo(GetParam().codigo);
         CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return CfgCanales()[static_cast<size_t>(n)]; });
         CfgIndicadores().assign(8, CfgIndicador{});
         CfgIndicador& r = CfgIndicadores()[0];
@@ -62,7 +66,8 @@ protected:
         CanalComunicacion::setFuenteCfgCanal({});
         ports::PortMap::clearSerialDevices();
     }
-    QString clase() const { return QString::fromLatin1(GetParam().clase); }
+    // The simulated device: the class's, or the one named for a second model of the class.
+    QString dispositivo() const { return QString::fromStdString(nombreDe(GetParam())); }
     void poll(const PeerScript& script) {
         pty.peer().setScript(script);
         pty.peer().start();
@@ -83,7 +88,7 @@ protected:
 };
 
 TEST_P(DriverEnPty, ReportsTheWeightTheIndicatorShows) {
-    poll(SimpleIndicators::script(clase(), 12340, true));
+    poll(SimpleIndicators::script(dispositivo(), 12340, true));
     ASSERT_TRUE(leido(QStringLiteral("V 1 0 0 12340 0"))) << qPrintable(owner.events.join(QLatin1Char('|')));
     // before it was stable it was the same weight, moving
     for (const QString& l : owner.readings)
@@ -106,7 +111,7 @@ TEST_P(DriverEnPty, ReportsTheWeightTheIndicatorShows) {
 TEST_P(DriverEnPty, FaultyFramesGiveNoWeightAndTheDriverRecovers) {
     RecordingMonitor monitor;
     CfgIndicadores()[0].TimeOut = 150; // a short wait, so that more faulty replies come in the time
-    poll(SimpleIndicators::noise(clase(), 7));
+    poll(SimpleIndicators::noise(dispositivo(), 7));
     runFor(kRuidoMs);
     // the faulty frames did reach the driver as complete replies
     const auto respuestasCompletas =
@@ -118,7 +123,7 @@ TEST_P(DriverEnPty, FaultyFramesGiveNoWeightAndTheDriverRecovers) {
     for (const QString& l : owner.readings)
         EXPECT_EQ(l, QStringLiteral("V 0 1 0 0 0")) << "from a faulty frame";
 
-    pty.peer().setScript(SimpleIndicators::script(clase(), 12340, true));
+    pty.peer().setScript(SimpleIndicators::script(dispositivo(), 12340, true));
     pty.peer().start();
     EXPECT_TRUE(leido(QStringLiteral("V 1 0 0 12340 0"))) << "the driver stopped polling";
 }
@@ -128,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Simples, DriverEnPty,
                                            Modelo{"GI511P", 28}, Modelo{"Arpege", 24},
                                            Modelo{"RafelsBCP1", 4}, Modelo{"D410", 23},
                                            Modelo{"SSC20Digi", 22}, Modelo{"epel_BC060", 6},
-                                           Modelo{"HBMWE2108", 7}, Modelo{"ie21", 0}),
-                         [](const auto& info) { return std::string(info.param.clase); });
+                                           Modelo{"HBMWE2108", 7}, Modelo{"ie21", 0},
+                                           Modelo{"ie21", 20, "ie21_K21"}),
+                         [](const auto& info) { return nombreDe(info.param); });
 
 } // namespace

@@ -146,6 +146,24 @@ TEST(Tramas, Arpege) {
         &Arpege::Trama);
 }
 
+// On its default 8-bit line a flipped high bit escapes the 7-bit sum: the weight field then
+// has to tell it.
+TEST(Tramas, ArpegeNoSingleBitVariantGivesAWeight) {
+    const QByteArray tramas[] = {arpege('I', "012340"), arpege(' ', "012345"), arpege('S', "-01234"),
+                                 arpege('D', "   123"), arpege('I', "0012,5"), arpege('I', "+012.5"),
+                                 arpege('I', "000000")};
+    for (const QByteArray& t : tramas) {
+        ASSERT_NE(Arpege::Trama(t), kInvalida) << qPrintable(PeerScript::textFromBytes(t));
+        for (qsizetype i = 0; i < t.size(); ++i)
+            for (int bit = 0; bit < 8; ++bit) {
+                QByteArray v = t;
+                v[i] = static_cast<char>(v[i] ^ (1 << bit));
+                EXPECT_EQ(Arpege::Trama(v), kInvalida)
+                    << qPrintable(PeerScript::textFromBytes(t)) << " character " << i << " bit " << bit;
+            }
+    }
+}
+
 // STX, seven weight characters, the status, the sum in two hex digits, ETX, CR.
 QByteArray bcp1(const char* siete, char estado, int ajuste = 0, bool minusculas = false) {
     QByteArray cuerpo(siete);

@@ -112,10 +112,11 @@ QByteArray hbm(qint32 w, bool stable) {
     return f + CR + LF;
 }
 
-// IE-21 with three internal divisions per display division, division 1 and one power of ten.
-QByteArray ie21(qint32 w, bool stable, char address = '0') {
+// IE-21 with three internal divisions per display division (the K-21: ten), division 1 and
+// one power of ten.
+QByteArray ie21(qint32 w, bool stable, char address = '0', int internas = 3) {
     const qint32 count = w / 10;
-    const int raw = count >= 0 ? count * 3 : count * 3 + 65536 - 3;
+    const int raw = count >= 0 ? count * internas : count * internas + 65536 - internas;
     const char* digits = "0123456789ABCDEF";
     QByteArray f(1, STX);
     f += address;
@@ -129,6 +130,10 @@ QByteArray ie21(qint32 w, bool stable, char address = '0') {
     f += "11";
     return f + ETX;
 }
+
+// The Dataprocess K-21 speaks the IE-21's protocol with ten internal divisions.
+bool esIe21(const QString& model) { return model == QLatin1String("ie21") || model == QLatin1String("ie21_K21"); }
+int internas(const QString& model) { return model == QLatin1String("ie21_K21") ? 10 : 3; }
 
 // ---- how each model is asked ---------------------------------------------------------------
 
@@ -168,7 +173,7 @@ Finder finder(const QString& model) {
     if (model == QLatin1String("RafelsBCP1")) return &bcp1Request;
     if (model == QLatin1String("D410")) return exactly("XN\r\n");
     if (model == QLatin1String("epel_BC060")) return exactly("$");
-    if (model == QLatin1String("ie21")) return &ie21Request;
+    if (esIe21(model)) return &ie21Request;
     return {};
 }
 
@@ -252,9 +257,9 @@ QList<QByteArray> wrongFrames(const QString& model) {
         const QByteArray good = hbm(kPoison, true);
         return {good.left(5) + "x", good.left(4) + "\n\r"};
     }
-    if (model == QLatin1String("ie21")) {
-        const QByteArray good = ie21(kPoison, true);
-        return {ie21(kPoison, true, '5'), good.left(2) + good.mid(3)};
+    if (esIe21(model)) {
+        const QByteArray good = ie21(kPoison, true, '0', internas(model));
+        return {ie21(kPoison, true, '5', internas(model)), good.left(2) + good.mid(3)};
     }
     return {};
 }
@@ -319,7 +324,7 @@ QByteArray frame(const QString& model, qint32 weight, bool stable) {
     if (model == QLatin1String("SSC20Digi")) return ssc20(weight);
     if (model == QLatin1String("epel_BC060")) return epel(weight, stable);
     if (model == QLatin1String("HBMWE2108")) return hbm(weight, stable);
-    if (model == QLatin1String("ie21")) return ie21(weight, stable);
+    if (esIe21(model)) return ie21(weight, stable, '0', internas(model));
     return {};
 }
 
@@ -342,8 +347,10 @@ PeerScript script(const QString& model, qint32 weight, bool stable) {
     PeerRule r;
     r.find = finder(model);
     r.delayMs = kAnswerDelayMs;
-    if (model == QLatin1String("ie21"))
-        r.respond = [weight, stable](const QByteArray& request) { return ie21(weight, stable, request[1]); };
+    if (esIe21(model))
+        r.respond = [weight, stable, n = internas(model)](const QByteArray& request) {
+            return ie21(weight, stable, request[1], n);
+        };
     else
         r.reply = f;
     s.rules << r;

@@ -5,7 +5,7 @@
 // on their own) with one weight; the noisy variant never sends a valid frame.
 //
 // Weights are whole display units. The ie21 device counts three internal divisions per
-// display division (the IE-21) and shows tens.
+// display division (the IE-21) and shows tens; "ie21_K21" is the same with ten (the K-21).
 #include "peer/peermodels.h"
 
 #include <QStringList>
