@@ -1,0 +1,52 @@
+#include "operation/datospantalla.h"
+
+namespace {
+
+constexpr std::array<const char*, DatosPantalla::kCampos> kNombres{
+    "Identf",       "Matri",   "txRemq",    "idVeh",      "cdCli",    "CdPrv",   "CdPrd",
+    "CdTrp",        "txAux1",  "txAux2",    "txAux3",     "txAux4",   "txAux5",  "txAux6",
+    "LbCli",        "LbPrv",   "LbPrd",     "LbTrp",      "lbAux1",   "lbAux2",  "lbAux3",
+    "lbAux4",       "lbAux5",  "lbAux6",    "Pes",        "Peso_E",   "Peso_A",  "Neto1",
+    "Neto2",        "txMerma", "Precio",    "Descuento",  "Importe",  "lbPcIVA", "Total",
+    "TotalOficial", "PorCto",  "Parcial",   "DosfNeto",   "lbDosifi", "lbTva",   "lbCola",
+    "imCa",         "imFa",    "EntraTara", "EntraCarga", "Salida",   "Cancela", "Escena"};
+
+} // namespace
+
+QString DatosPantalla::Nombre(Campo c) {
+    return QString::fromLatin1(kNombres[indice(c)]);
+}
+
+void DatosPantalla::setTexto(Campo c, const QString& texto) {
+    EstadoCampo& e = m_campos[indice(c)];
+    if (e.texto == texto) return;
+    e.texto = texto;
+    avisar(c);
+    // by index: a reaction may add reactions
+    const std::vector<Reaccion>& lista = m_reacciones[indice(c)];
+    for (size_t i = 0; i < lista.size(); ++i) {
+        Reaccion r = lista[i];
+        r();
+    }
+}
+
+void DatosPantalla::setBloqueado(Campo c, bool X) {
+    EstadoCampo& e = m_campos[indice(c)];
+    if (e.bloqueado == X) return;
+    e.bloqueado = X;
+    avisar(c);
+}
+
+void DatosPantalla::setVisible(Campo c, bool X) {
+    EstadoCampo& e = m_campos[indice(c)];
+    if (e.visible == X) return;
+    e.visible = X;
+    avisar(c);
+}
+
+void DatosPantalla::setHabilitado(Campo c, bool X) {
+    EstadoCampo& e = m_campos[indice(c)];
+    if (e.habilitado == X) return;
+    e.habilitado = X;
+    avisar(c);
+}

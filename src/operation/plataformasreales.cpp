@@ -1,0 +1,58 @@
+#include "operation/plataformasreales.h"
+
+#include "devices/plataforma.h"
+
+float PlataformaReal::Peso() const {
+    return m_p.Peso();
+}
+bool PlataformaReal::Esta() const {
+    return m_p.Esta();
+}
+bool PlataformaReal::PesoVigente() const {
+    return m_p.PesoVigente();
+}
+int16_t PlataformaReal::cdEr() const {
+    return m_p.cdEr();
+}
+int16_t PlataformaReal::ResultImp() const {
+    return m_p.ResultImp();
+}
+bool PlataformaReal::TicketEntrada(const trebuc::VariantList& X, int16_t tob) {
+    return m_p.TicketEntrada(X, tob);
+}
+bool PlataformaReal::TicketSalida(const trebuc::VariantList& X, int16_t tob) {
+    return m_p.TicketSalida(X, tob);
+}
+void PlataformaReal::Activa(bool X) {
+    m_p.Activa(X);
+}
+void PlataformaReal::Tic() {
+    m_p.Tic();
+}
+
+void PlataformasReales::Poner(int16_t p, Plataforma* pl) {
+    if (p < 0 || p >= 8) return;
+    const auto i = static_cast<size_t>(p);
+    m_objetos[i] = pl;
+    m_adaptadores[i] = pl ? std::make_unique<PlataformaReal>(*pl) : nullptr;
+}
+
+PlataformaOperativa* PlataformasReales::ObjetoPlataforma(int16_t p) {
+    return p >= 0 && p < 8 ? m_adaptadores[static_cast<size_t>(p)].get() : nullptr;
+}
+
+// A handler may take a platform out meanwhile: each one is looked up again before its call.
+void PlataformasReales::Progreso(int16_t ptf, int16_t id, const QString& msg) {
+    for (size_t i = 0; i < m_objetos.size(); ++i)
+        if (Plataforma* pl = m_objetos[i]) pl->ElAmo_Progreso(ptf, id, msg);
+}
+
+void PlataformasReales::PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t ptf) {
+    for (size_t i = 0; i < m_objetos.size(); ++i)
+        if (Plataforma* pl = m_objetos[i]) pl->ElAmo_PermisoParaVerificar(acc, ok, ptf);
+}
+
+void PlataformasReales::PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf) {
+    for (size_t i = 0; i < m_objetos.size(); ++i)
+        if (Plataforma* pl = m_objetos[i]) pl->ElAmo_PermisoManiobra(acc, dat, ok, ptf);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The operating screen's view in tests: every hook the core calls recorded by name, with its
+// arguments, in order.
+#include "operation/puertosoperativa.h"
+
+#include <QStringList>
+
+class VistaPrueba : public VistaOperativa {
+public:
+    void RefrescarPaneles() override { llamadas << QStringLiteral("RefrescarPaneles"); }
+    void AnimarPaneles() override { llamadas << QStringLiteral("AnimarPaneles"); }
+    void ParpadearPeso() override { llamadas << QStringLiteral("ParpadearPeso"); }
+    void ParpadearAlarmas() override { llamadas << QStringLiteral("ParpadearAlarmas"); }
+    void ParpadearDespeje() override { llamadas << QStringLiteral("ParpadearDespeje"); }
+    void VueloTestigo() override { llamadas << QStringLiteral("VueloTestigo"); }
+    void ColorPesoVivo(bool X) override { llamadas << QStringLiteral("ColorPesoVivo %1").arg(X); }
+    void OcultarDespeje(int16_t ptf) override { llamadas << QStringLiteral("OcultarDespeje %1").arg(ptf); }
+    void PlataformaSeleccionada(int16_t ptf) override {
+        llamadas << QStringLiteral("PlataformaSeleccionada %1").arg(ptf);
+    }
+    void PlataformaLiberada(int16_t ptf, bool abortada) override {
+        llamadas << QStringLiteral("PlataformaLiberada %1 %2").arg(ptf).arg(abortada);
+    }
+    void DescargarTeclado() override { llamadas << QStringLiteral("DescargarTeclado"); }
+    void RefrescarTransitos() override { llamadas << QStringLiteral("RefrescarTransitos"); }
+    void RefrescarBotonera() override { llamadas << QStringLiteral("RefrescarBotonera"); }
+
+    QStringList llamadas;
+};
