@@ -1,0 +1,202 @@
+#pragma once
+// The weighing operation of the operating screen, with no widget: the state of the one
+// operation under way on the selected platform, the machine that moves it on one step per
+// cycle of the main timer, the waits for a stable weight and for a printed ticket, the database
+// transaction around each operation, and the events by which the platforms and their terminals
+// follow it. It owns the live weighing buffer, the weighing and transit store, the master-data
+// service and the data-entry model; the form binds to them and calls the named actions below.
+//
+// Every operation runs in one transaction opened by IniciarOperacion. Every way an operation
+// ends (commit, abandon, cancel, release) leaves the store at the transaction level it had
+// before that start, and forgets the weighing row the store remembers, so a later cancel never
+// deletes a weighing already committed.
+//
+// Time comes from the clock given: step() is one tick of the main timer (50 ms with animated
+// trucks, else 500 ms), secondTick() one tick of the one-second wait timer. A message shown
+// inside a tick lets the timers fire again; a tick that finds another one running returns at
+// once, so nothing moves while a message is open.
+//
+// The buffer's fields under the names the weighing uses for them:
+//   IDENTI/IDE_ST = IDent/stid    NUMBAS/NBA_ST = NmBas/stnb    NUMPES/NUM_ST = NmPes/stnp
+//   Fecha/FE_ST = Fecha/stfe      MATRIC, REMOLQ/MAT_ST = Matri, Remol/stma
+//   CODVEH/VEH_ST = idVeh/stvh    FCH_ENT/HE_ST = Hor_E/sthe    FCH_SAL/SAL_ST = Hor_S/sths
+//   CODCLI, NOMCLI/CLI_ST = cdCli, NmCli/stcl   (CODPRV... = CdPrv, NmPrv/stpv; CODPRD... =
+//   CdPrd, NmPrd/stpd; CODTRP... = CdTrp, NmTrp/sttp)   CODAXi, NOMAXi/AXi_ST = CdAux, NmAux/stau
+//   Bruto/BRU_ST = Bruto/stbr     Tara/TAR_ST = Tara/stta       Neto/NET_ST = Neto1/stn1
+//   Merma/MER_ST = Merma/stre     NetoMermado/NMR_ST = Neto2/stn2
+//   Precio/PRE_ST = Pre_E/stpe    Importe/IMP_ST = Imp_E/stie   Descto, DesctoPc/DES_ST =
+//   Desct, DesctPc/stdc           BaseImponible/BAS_ST = Im2_E/st2e    IVA, IVAPc = IVA, IVAPc
+//   Dinero = Total                PORCEN/POR_ST = Porct/stpc    NETOM/NTM_ST = Parci/stpa
+//   ES_TARA = entradatara         BtoEnt = invertir             NETOFINAL = NetoDosf
+#include "compat/dao/dao.h"
+#include "compat/trebuc/clock.h"
+#include "compat/trebuc/variant.h"
+#include "data/bdredudav.h"
+#include "data/buffpes.h"
+#include "data/svrdat.h"
+#include "devices/datmaniobra.h"
+#include "operation/datospantalla.h"
+#include "operation/puertosoperativa.h"
+
+#include <QString>
+#include <cstdint>
+
+// FaseOperacion.
+namespace FaseOperacion {
+constexpr int16_t SinPlataforma = 0;
+constexpr int16_t EligiendoPlataforma = 1;
+constexpr int16_t Preparada = 2;
+constexpr int16_t EsperandoPeso = 3;
+constexpr int16_t RegistrandoSalida = 4;
+constexpr int16_t EditandoMedianerias = 5;
+constexpr int16_t EsperandoImpresion = 6;
+constexpr int16_t EsperandoDespeje = 7;
+constexpr int16_t Finalizando = 8;
+constexpr int16_t EsperandoReimpresion = 9;
+} // namespace FaseOperacion
+
+// TipoOperacion.
+namespace TipoOperacion {
+constexpr int16_t EntradaTara = 1;
+constexpr int16_t EntradaCarga = 2;
+constexpr int16_t Salida = 3;
+constexpr int16_t SalidaSolicitada = 4;
+constexpr int16_t ReimpresionSalida = 6;
+constexpr int16_t ReimpresionEntrada = 7;
+} // namespace TipoOperacion
+
+class NucleoOperativa {
+public:
+    static constexpr int kIntervaloAnimado = 50;  // ms of the main timer with animated trucks
+    static constexpr int kIntervaloFijo = 500;    // without
+    static constexpr int kPlazoPesoManual = 5000; // ms the manual weight box stays shown
+
+    // The store works on db; time from clock (Clock::current() when nullptr). The ports must
+    // outlive the core.
+    NucleoOperativa(const dao::Database& db, PlataformasOperativa& plataformas, EventosOperativa& eventos,
+                    VistaOperativa& vista, trebuc::Clock* clock = nullptr);
+    virtual ~NucleoOperativa();
+    NucleoOperativa(const NucleoOperativa&) = delete;
+    NucleoOperativa& operator=(const NucleoOperativa&) = delete;
+
+    // ---- state of the operation ---------------------------------------------------------------
+    int16_t PlataformaEnOperacion = -1; // platform selected for the operation, -1 none
+    int16_t PlataformaReimpresion = -1; // platform of a reprint while none is selected
+    int16_t FaseOperacion = 0;          // FaseOperacion::SinPlataforma
+    int16_t OperacionEnCurso = 0;       // TipoOperacion under way, 0 none
+    int16_t PeticionExterna = 0;        // kind requested from outside, 0 none, 10 being looked up
+    bool ModoSalida = false;            // the platform was selected for an exit
+    bool ImprimirTicket = false;
+    bool TicketTotal = false;
+    int16_t CuentaArranque = 0;    // main-timer ticks left before the automatic start
+    int32_t SegundosEspera = 0;    // seconds left on the wait
+    int16_t CancelarPendiente = 0; // the cancel was pressed once while weighing
+    int32_t TiempoPesoManual = 0;  // ms the manual weight box has been shown
+    trebuc::Variant PesoPendiente; // net of an exit still to share out, Empty none
+    trebuc::Variant PorcentajePendiente;
+    int16_t FilaMedianeria = 0;     // share row being handled, -1 none
+    int16_t NMedia = 0;             // rows of the shares table
+    bool NumeroNuevo = false;       // the next share takes a new weighing number
+    bool VehiculoDetectado = false; // detection latch: no detection until the platform empties
+
+    // ---- what the screen owns --------------------------------------------------------------
+    BuffPes PesadaActual; // the weighing under way
+    bdRedudav Almacen;    // weighings and transits
+    SvrDat Servicio;      // master data
+    DatosPantalla Pantalla;
+
+    // ---- clock ---------------------------------------------------------------------------------
+    // Starts the main timer (its interval from Animación, read when the core was made).
+    void Arrancar();
+    // Stops both timers.
+    void Parar();
+    int Intervalo() const { return m_animacion ? kIntervaloAnimado : kIntervaloFijo; }
+    // One tick of the main timer / of the wait timer. Both return at once while either runs.
+    void step();
+    void secondTick();
+    // One step of the machine.
+    void CicloOperacion();
+    // The wait: s seconds (0 is 180), counted by secondTick; stopped.
+    void EsperarSegundos(int16_t s);
+    void PararEspera();
+    bool EsperaActiva() const { return m_espera.isActive(); }
+    // What a wait running out does, by phase.
+    void TiempoAgotado();
+
+    // ---- platforms -----------------------------------------------------------------------------
+    // True while a platform is selected or a reprint holds one.
+    bool Ocupada() const { return PlataformaEnOperacion >= 0 || PlataformaReimpresion >= 0; }
+    // Puts platform ptf in operation for an exit (salida) or an entry; false when the screen is
+    // busy, an operation is under way, the platform is not used for that, or has no panel.
+    bool SeleccionarPlataforma(int16_t ptf, bool salida);
+    // Lets the platform in operation go (abortada: the operation did not finish).
+    void LiberarPlataforma(bool abortada);
+
+    // ---- operations ----------------------------------------------------------------------------
+    // Begins an operation of kind tipo: buttons disabled, fields locked, transaction begun.
+    // Refused (false, nothing changed) during an operation, for an exit kind while the
+    // platform was selected for an entry, for an entry kind while selected for an exit, and
+    // when the transaction cannot begin.
+    bool IniciarOperacion(int16_t tipo);
+    // Ends it: buttons and fields back, kind and outside request cleared, phase 2.
+    void TerminarOperacion();
+    // Commits the operation's transaction (the store forgets its weighing row).
+    void ConfirmarOperacion();
+    // Empties the live buffer; the total, the share's percentage and net and the dosing
+    // target stay.
+    void VaciarBuffer();
+    // Empties the screen's data fields.
+    void LimpiarDatos();
+    // mensaje with "#P" replaced by the platform's 1-based number; shown unless an outside
+    // request is pending.
+    void AvisoPlataforma(QString& mensaje);
+    // Gives the operation up: message, weighing row deleted, ended, rolled back, buffer
+    // emptied, then Progreso(platform, id, mensaje).
+    void AbandonarOperacion(QString& mensaje, int16_t id);
+    // Ends the operation and lets the platform go: keyboard closed, a removable transit
+    // withdrawn, detection latched.
+    void LiberarOperacion();
+    // The automatic start of an outside request: false asks again at the next tick.
+    bool ArranqueAutomatico();
+    // The cancel button.
+    void Cancela();
+
+    // ---- steps that other parts of the screen provide ------------------------------------------
+    // The refusal of the obligatory data of an entry (or of an exit), "" when they are in.
+    virtual QString ComprobarObligatorios(bool entrada);
+    // Weight w refused for an exit: net below zero, net or gross outside their limits.
+    virtual bool NetoNegativo(double w);
+    virtual bool NetoFueraDeCotas(double w);
+    virtual bool BrutoFueraDeCotas(double w);
+    // The data handed to the terminals with PermisoManiobra.
+    virtual datManiobra DatosManiobra();
+
+protected:
+    // The weight is in Pes: the weighing goes on from it.
+    virtual void TrasCaptura();
+    // An exit whose earlier shares left weight pending: on from the stored exit weight.
+    virtual void ReanudarSalida();
+    // Phases 4, 5 and 6.
+    virtual void AvanzarRegistro();
+
+    PlataformasOperativa& m_plataformas;
+    EventosOperativa& m_eventos;
+    VistaOperativa& m_vista;
+
+private:
+    void AvanzarOperacion();
+    void AvanzarReimpresion();
+    void EsperandoPeso();
+    PlataformaOperativa* plataforma() const;
+    // Rolls the operation's transaction back to the level before its start.
+    void DeshacerOperacion();
+    void BloquearDatos(bool X);
+
+    trebuc::Clock* m_clock;
+    trebuc::ClockTimer m_timer;
+    trebuc::ClockTimer m_espera;
+    bool m_animacion;
+    bool m_enTick = false;
+    int m_cicloA = 0, m_cicloB = 0;
+    int16_t m_nivelInicio = -1; // store level before IniciarOperacion; -1 none open
+};
