@@ -1,0 +1,6 @@
+#include "setup/abridoresportal.h"
+
+AbridoresPortal& AbridoresPortal::Registro() {
+    static AbridoresPortal registro;
+    return registro;
+}
