@@ -13,6 +13,8 @@
 #include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
 #include "printing/impresora.h"
+#include "setup/abridoresportal.h"
+#include "setup/forms/portaltec.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
 #include "startup/configcanales.h"
@@ -23,6 +25,7 @@
 #include "startup/forms/preesclavo.h"
 #include "startup/objetomarca.h"
 #include "startup/pantallaoperativa.h"
+#include "startup/portalservicio.h"
 #include "startup/programa.h"
 #include "ui/toolkit/serviciomensajespantalla.h"
 #include "ui/toolkit/ventanaspantalla.h"
@@ -154,6 +157,9 @@ int main(int argc, char** argv) {
             setPantallaOperativa(operativa);
             return operativa;
         });
+        // the service portal, and the screens it opens as each of them is built (a screen
+        // not registered in AbridoresPortal::Registro() shows as not available)
+        setPortalServicio(&PortalTec::Puerta());
         if (PantallaOperativa* operativa = ObtenerPantallaOperativa()) operativa->Arranque(General().EjecucionOculta);
 
         BucleEspera bucle([] {
@@ -161,6 +167,7 @@ int main(int argc, char** argv) {
             return op && op->ToyCargao();
         });
         bucle.Ejecutar();
+        setPortalServicio(nullptr);
         setCargaPantallaOperativa(nullptr);
     }
 

@@ -2,15 +2,22 @@
 
 #include "compat/dde/canaldde.h"
 #include "compat/trebuc/vbconv.h"
+#include "controls/roundbutton/boton.h"
 #include "devices/plataforma.h"
 #include "startup/general.h"
+#include "startup/instalacion.h"
 #include "startup/objetomarca.h"
+#include "startup/portalservicio.h"
+#include "ui/toolkit/enterpass.h"
 #include "ui/toolkit/iconobandeja.h"
+#include "ui/toolkit/tecladopantalla.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 
 Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Mirvex"));
@@ -19,6 +26,38 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     m_fondo->setScaledContents(true);
     if (ObjetoMarca* marca = Marca()) m_fondo->setPixmap(marca->tapiz(0));
     setCentralWidget(m_fondo);
+    m_masCosas = new zumbel::Boton(this);
+    m_masCosas->setObjectName(QStringLiteral("MasCosas"));
+    m_masCosas->setCaption(QString());
+    m_masCosas->setPicture(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    m_masCosas->resize(64, 64);
+    // the keys stay with the screen
+    m_masCosas->setFocusPolicy(Qt::NoFocus);
+    connect(m_masCosas, &zumbel::Boton::Click, this, &Operativa::AbrirPortal);
+}
+
+void Operativa::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    m_masCosas->move(width() - m_masCosas->width() - 8, height() - m_masCosas->height() - 8);
+    m_masCosas->raise();
+}
+
+void Operativa::keyPressEvent(QKeyEvent* e) {
+    const int codigo = TecladoPantalla::CodigoVirtual(e->key(), e->modifiers());
+    if (codigo == 107 || codigo == 187) { // plus
+        e->accept();
+        AbrirPortal();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void Operativa::AbrirPortal() {
+    PortalServicio* portal = PortalServicioActual();
+    if (!portal || !m_cargado) return;
+    if (!EnterPass::pass(this, 1)) return;
+    portal->Mostrar(1);
+    close();
 }
 
 Operativa::~Operativa() {
@@ -73,6 +112,14 @@ bool Operativa::AbrirCanal(const QString& programFolder) {
 }
 
 void Operativa::Arranque(bool escon) {
+    if (PortalServicio* portal = PortalServicioActual(); portal && NadaInstalado()) {
+        // the first configuration, before any platform is taken into use; nothing of this
+        // screen is touched once it is closed
+        portal->Mostrar(3);
+        close();
+        portal->Lineas_Click();
+        return;
+    }
     if (const auto& lista = General().Plataformas) {
         for (double v : *lista) {
             const double p = trebuc::Vb::roundHalfEven(v);

@@ -3,7 +3,9 @@
 // ToyCargao, Arranque (shown, or hidden behind the notification-area icon) and the DDE topic
 // "Operativa" with its SHOW and WAKEUP commands; and the platforms listed as shown in the
 // general settings, activated at start and let go when the screen closes, so that their
-// indicators are read and their displays and UDP links fed with no panels yet.
+// indicators are read and their displays and UDP links fed with no panels yet. Its service
+// button and the plus key lead to the service portal after the level-1 password; a start with
+// nothing installed goes to the portal's first configuration instead.
 #include "compat/trebuc/clock.h"
 #include "devices/amoplataforma.h"
 #include "startup/pantallaoperativa.h"
@@ -15,6 +17,9 @@
 class IconoBandeja;
 class Plataforma;
 class QLabel;
+namespace zumbel {
+class Boton;
+}
 namespace dde {
 class ServidorDde;
 }
@@ -28,13 +33,20 @@ public:
     // True from the screen's load to its unload.
     bool ToyCargao() const override { return m_cargado; }
     // Starts the screen's work: shown, or (escon) hidden behind its notification-area icon.
+    // With nothing installed the screen unloads and the service portal opens the installation.
     void Arranque(bool escon = false) override;
+    // The way into the service portal: the level-1 password, then the portal in maintenance
+    // mode, and this screen unloads.
+    void AbrirPortal();
     // The DDE execute handler: true accepts the command.
     bool LinkExecute(const QString& command);
     // Hidden behind the icon.
     bool Oculta() const { return m_sys != nullptr; }
     // Opens the DDE topic of the program folder; false when another copy holds it.
     bool AbrirCanal(const QString& programFolder);
+
+    // The service button.
+    zumbel::Boton* MasCosas() const { return m_masCosas; }
 
     // Main timer interval (no animated trucks on this screen yet).
     static constexpr int kIntervaloTimer = 500;
@@ -57,6 +69,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Restaurar();
@@ -71,4 +85,5 @@ private:
     std::unique_ptr<IconoBandeja> m_sys;
     std::unique_ptr<dde::ServidorDde> m_canal;
     QLabel* m_fondo = nullptr;
+    zumbel::Boton* m_masCosas = nullptr;
 };

@@ -70,13 +70,19 @@ QStringList sections(const QByteArray& bytes) {
     return out;
 }
 
+// An installation whose platform takes its weight over UDP: the operating screen starts (with
+// nothing installed the service portal's first configuration would open instead).
+void instalar(const TempFolder& dir) { dir.write("Mirvex.INI", "[PLATAFORMA 1]\r\nRemotoUDP= R47813\r\n"); }
+
 } // namespace
 
 TEST(ProgramaTest, FirstStartWritesTheSettingsAndSigtermEndsInOrder) {
     TempFolder dir;
     Running first(dir.path());
     ASSERT_TRUE(first.process.waitForStarted(10000));
-    ASSERT_TRUE(waitFor([&] { return dir.exists("Mirvex.INI") && dde(dir.path(), "SHOW").second == 0; }));
+    // nothing is installed: the portal opens, and the operating screen's channel with it does
+    // not; the signal is taken once the program waits for events
+    ASSERT_TRUE(waitFor([&] { return dir.exists("BQACTV00.INI"); }));
     EXPECT_TRUE(sections(dir.read("Mirvex.INI")).contains("[GENERAL]"));
     EXPECT_EQ(sections(dir.read("BQACTV00.INI")), QStringList{"[GENERAL]"});
 
@@ -100,6 +106,8 @@ TEST(ProgramaTest, FirstStartWritesTheSettingsAndSigtermEndsInOrder) {
 
 TEST(ProgramaTest, SecondCopyHandsOverAndTouchesNoFile) {
     TempFolder dir, other;
+    instalar(dir);
+    instalar(other);
     Running first(dir.path());
     ASSERT_TRUE(waitFor([&] { return dde(dir.path(), "SHOW").second == 0; }));
 
@@ -127,6 +135,7 @@ TEST(ProgramaTest, SecondCopyHandsOverAndTouchesNoFile) {
 
 TEST(ProgramaTest, DdeClientAnswers) {
     TempFolder dir;
+    instalar(dir);
     Running first(dir.path());
     ASSERT_TRUE(waitFor([&] { return dde(dir.path(), "SHOW").second == 0; }));
     struct Case { const char* command; const char* answer; int code; } cases[] = {
