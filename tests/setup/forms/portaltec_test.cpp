@@ -24,6 +24,7 @@
 #include "support/virtualclock.h"
 #include "ui/toolkit/colorvb.h"
 #include "ui/toolkit/enterpass.h"
+#include "ui/toolkit/ventanaspantalla.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -465,6 +466,7 @@ TEST_F(PortalTecTest, WindwLeavesTheProgramClosingTheMonitorButVolverKeepsIt) {
     EXPECT_EQ(Visor::Instancia(), nullptr);
     EXPECT_EQ(cargas, 1); // only the Volver above
     // nothing keeps the wait loop going
+    VentanasPantalla ventanas;
     EXPECT_FALSE(BucleEspera([] { return false; }).Seguir());
 }
 
