@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     // lines read their records from the line table, and serial ports map to devices
     CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return n >= 0 && n < 4 ? CfgCanales()[n] : CfgCanal{}; });
     Arranque::pasos().leerRegistros = [] {
-        const QMap<int, QString> serie = LeerPuertosSerie();
-        for (auto it = serie.begin(); it != serie.end(); ++it) ports::PortMap::setSerialDevice(it.key(), it.value());
+        PuertosSerie() = LeerPuertosSerie();
+        AplicarPuertosSerie();
         // parallel ports of ticket printers and manoeuvre outputs
         const QMap<int, QString> paralelo = LeerPuertosParalelo();
         for (auto it = paralelo.begin(); it != paralelo.end(); ++it)

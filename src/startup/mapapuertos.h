@@ -10,3 +10,14 @@
 // of a repeated port the last line wins.
 QMap<int, QString> LeerPuertosSerie();
 QMap<int, QString> LeerPuertosParalelo();
+
+// The serial mapping in force, program-wide: read at start, edited by the line settings and
+// written by the installation diagram.
+QMap<int, QString>& PuertosSerie();
+// Writes [PUERTOS SERIE] from PuertosSerie() (an empty map removes the section). False when the
+// file was not written.
+bool GrabarPuertosSerie();
+// Makes the line core open PuertosSerie()'s devices (every other port on its standard device).
+void AplicarPuertosSerie();
+// The device serial port n opens under mapa: its mapping, else /dev/ttyS<n-1>.
+QString DispositivoSerie(const QMap<int, QString>& mapa, int n);

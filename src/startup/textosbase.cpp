@@ -608,6 +608,11 @@ constexpr Texto kEditcom[] = {
     {8, u"P&ort"},
     {9, u"&Canal remoto"},
     {10, u"&Puerto COM:"},
+    {11, u"&Dispositivo:"},
+    {12, u"(no existe)"},
+    {13, u"Elija un puerto COM del 1 al 16"},
+    {14, u"La dirección ha de ser un número del 0 al 99"},
+    {15, u"El puerto ha de ser un número del 1 al 65535"},
 };
 constexpr Texto kEditImp[] = {
     {0, u"Propiedades de Impresora"},
@@ -649,6 +654,7 @@ constexpr Texto kEditRep[] = {
     {0, u"Propiedades de Repetidor"},
     {1, u"Tipo:"},
     {2, u"Dirección:"},
+    {3, u"Elija el tipo de repetidor"},
 };
 constexpr Texto kEditPrd[] = {
     {0, u"Edición de un Producto"},
