@@ -3,6 +3,7 @@
 #include "compat/trebuc/codec1252.h"
 #include "compat/trebuc/vbconv.h"
 #include "devices/codigoresultado.h"
+#include "devices/destinoudp.h"
 #include "devices/eventosplataforma.h"
 #include "devices/mermaenindicador.h"
 #include "devices/reservadispositivos.h"
@@ -146,23 +147,10 @@ void Plataforma::WhoAmI(AmoPlataforma* amo, int16_t n, bool vivo) {
         m_udp->ElAmo(this);
         m_mascaraEsperada |= m_bit[static_cast<size_t>(m_numeroUDP)];
     } else if (!m_cfg.DestinoTxUDP.isEmpty()) {
-        const QString destino = m_cfg.DestinoTxUDP;
-        QString host;
-        double puerto = 0;
-        bool esNumero = false;
-        const double bare = trebuc::Vb::textoANumero(destino, &esNumero);
-        if (esNumero && bare > 0) {
-            host = QStringLiteral("255.255.255.255");
-            puerto = bare;
-        } else if (destino.contains(QLatin1Char(':'))) {
-            const qsizetype dos = destino.indexOf(QLatin1Char(':'));
-            host = destino.left(dos);
-            puerto = trebuc::Vb::Val(destino.mid(dos + 1));
-        }
-        puerto = std::min(trebuc::Vb::roundHalfEven(puerto), 65536.0);
-        if (!host.isEmpty() && puerto > 0) {
+        const DestinoUDP destino = LeerDestinoUDP(m_cfg.DestinoTxUDP);
+        if (destino.valido()) {
             m_udp.reset(new rxtxUDP(m_clock));
-            m_udp->IniciarTx(host, static_cast<int32_t>(puerto));
+            m_udp->IniciarTx(destino.host, destino.puerto);
             m_envioUDP = true;
         }
     }

@@ -577,10 +577,14 @@ constexpr Texto kEdiPlata[] = {
     {29, u"Error"},
     {30, u"Enviar peso a otras plataformas"},
     {31, u"Recibir peso de otra plataforma"},
-    {32, u"Host ; Port (UDP)"},
+    {32, u"Host:Port (UDP)"},
     {33, u"Port (UDP):"},
     {34, u"Salida de carga"},
     {35, u"Entrada de carga"},
+    {36, u"No se puede leer el formato @"},
+    {37, u"El formato @ es de Word: sólo se imprime en una impresora de Windows"},
+    {38, u"Escriba un puerto (1 a 65535) o Host:Puerto"},
+    {39, u"El puerto ha de ser un número del 1 al 65535"},
 };
 constexpr Texto kEdiSeries[] = {
     {0, u"Series de Albarán"},

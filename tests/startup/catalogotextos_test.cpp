@@ -27,7 +27,7 @@ const FilaGrupo kGrupos[] = {
     {"BrwCli", 4, {}},       {"BrwPrd", 4, {}},        {"BrwPrv", 4, {}},       {"BrwTrp", 4, {}},
     {"BrwAux", 4, {}},       {"BrwVeh", 8, {}},        {"cfgASCII", 21, {}},    {"CfgLins", 2, {}},
     {"CfgObli", 108, {}},    {"cfgtaras", 17, {0}},    {"cfgtrans", 22, {0}},   {"NvaMask", 4, {0}},
-    {"EdiMask", 10, {0}},    {"EdMaskWrd", 8, {0, 1}}, {"EdiPlata", 36, {}},    {"EdiSeries", 4, {}},
+    {"EdiMask", 10, {0}},    {"EdMaskWrd", 8, {0, 1}}, {"EdiPlata", 40, {}},    {"EdiSeries", 4, {}},
     {"EditCli", 6, {}},      {"editcom", 16, {}},      {"EditImp", 5, {}},      {"EditInd", 27, {}},
     {"EditRep", 4, {}},      {"EditPrd", 11, {}},      {"EditPrv", 5, {}},      {"EditTrp", 5, {}},
     {"EditAux", 5, {}},      {"EditVeh", 15, {}},      {"EdUnaLin", 2, {0}},    {"impfmt", 1, {}},
