@@ -1,7 +1,6 @@
 #include "setup/forms/camposajustes.h"
 
 #include "compat/trebuc/utilidades.h"
-#include "ui/toolkit/disenotwips.h"
 
 #include <QEvent>
 #include <QKeyEvent>
