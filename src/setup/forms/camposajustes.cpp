@@ -1,6 +1,7 @@
 #include "setup/forms/camposajustes.h"
 
 #include "compat/trebuc/utilidades.h"
+#include "ui/toolkit/disenotwips.h"
 
 #include <QEvent>
 #include <QKeyEvent>
