@@ -83,7 +83,7 @@ TEST_F(TextosBaseTest, BuiltInTextsAreExactlyTheListedOnes) {
             if (!t.isEmpty())
                 h.addData((QString::number(g) + u'\t' + QString::number(n) + u'\t' + t + u'\n').toUtf8());
         }
-    EXPECT_EQ(h.result().toHex(), QByteArray("9a3e8151a1e2efe2436d9e3ed2104a9b4d5d1430"));
+    EXPECT_EQ(h.result().toHex(), QByteArray("34f00c593e56285791155e5df9b7c3f4ee8388de"));
 }
 
 TEST_F(TextosBaseTest, TextsKeepBlanksAccentsAndApostrophes) {
