@@ -66,3 +66,13 @@ void PonerAviso(QLabel* aviso, const QString& mensaje) {
     aviso->setText(mensaje);
     aviso->setVisible(!mensaje.isEmpty());
 }
+
+QLabel* NumeroDispositivo(QWidget* padre) {
+    auto* numero = new QLabel(padre);
+    numero->setObjectName(QStringLiteral("LblNum"));
+    numero->setGeometry(twips::rectTwips(120, 120, 660, 660));
+    numero->setAlignment(Qt::AlignCenter);
+    numero->setFont(QFont(QStringLiteral("Arial"), 24, QFont::Bold));
+    numero->setFrameShape(QFrame::Panel);
+    return numero;
+}

@@ -16,3 +16,6 @@ void SeleccionarAlEntrar(QLineEdit* caja);
 // A hidden red line of text; PonerAviso shows it with a message, or hides it for "".
 QLabel* LineaAviso(QWidget* padre, const char* nombre, const QRect& sitio);
 void PonerAviso(QLabel* aviso, const QString& mensaje);
+
+// The big framed number of the device or platform a dialog edits, at the dialog's top left.
+QLabel* NumeroDispositivo(QWidget* padre);

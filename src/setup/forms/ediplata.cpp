@@ -92,10 +92,7 @@ EdiPlata::EdiPlata(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("TXT0000"));
     setFixedSize(px(kAncho), px(kAlto));
 
-    LblNum = control<QLabel>(this, "LblNum", rectTwips(120, 120, 660, 660));
-    LblNum->setAlignment(Qt::AlignCenter);
-    LblNum->setFont(QFont(QStringLiteral("Arial"), 24, QFont::Bold));
-    LblNum->setFrameShape(QFrame::Panel);
+    LblNum = NumeroDispositivo(this);
     frImpr3 = control<QGroupBox>(this, "frImpr3", rectTwips(960, 60, 5400, 480));
     ckAcAlDet = control<QCheckBox>(frImpr3, "ckAcAlDet", rectTwips(120, 120, 5160, 300), "TXT0025");
     frImpr2 = control<QGroupBox>(this, "frImpr2", rectTwips(960, 600, 5400, 480));

@@ -23,12 +23,7 @@ EditImp::EditImp(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("TXT0000"));
     setFixedSize(px(5400), px(2700));
 
-    LblNum = new QLabel(this);
-    LblNum->setObjectName(QStringLiteral("LblNum"));
-    LblNum->setGeometry(rectTwips(120, 120, 660, 660));
-    LblNum->setAlignment(Qt::AlignCenter);
-    LblNum->setFont(QFont(QStringLiteral("Arial"), 24, QFont::Bold));
-    LblNum->setFrameShape(QFrame::Panel);
+    LblNum = NumeroDispositivo(this);
 
     Label1 = etiqueta(this, "Label1", "TXT0001", rectTwips(960, 180, 900, 300));
     lblCan = etiqueta(this, "lblCan", "", rectTwips(1920, 180, 600, 300));

@@ -22,12 +22,7 @@ EditRep::EditRep(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("TXT0000"));
     setFixedSize(px(5400), px(2280));
 
-    LblNum = new QLabel(this);
-    LblNum->setObjectName(QStringLiteral("LblNum"));
-    LblNum->setGeometry(rectTwips(120, 120, 660, 660));
-    LblNum->setAlignment(Qt::AlignCenter);
-    LblNum->setFont(QFont(QStringLiteral("Arial"), 24, QFont::Bold));
-    LblNum->setFrameShape(QFrame::Panel);
+    LblNum = NumeroDispositivo(this);
 
     Label3 = etiqueta(this, "Label3", "TXT0001", rectTwips(960, 180, 900, 300));
     lstTipos = new QComboBox(this);
