@@ -62,6 +62,21 @@ qsizetype findHeader(const QString& texto, const QString& seccion) {
     return -1;
 }
 
+// True when a header line starts at pos: "[" after any blanks, as findHeader accepts it.
+bool headerLineAt(const QString& texto, qsizetype pos) {
+    while (pos < texto.size() && texto.at(pos) == u' ')
+        ++pos;
+    return pos < texto.size() && texto.at(pos) == u'[';
+}
+
+// The line break before the next header line from `from`, or -1. An indented header ends the
+// section above it too, or writing it would change that section.
+qsizetype nextHeaderBreak(const QString& texto, qsizetype from) {
+    for (qsizetype q = texto.indexOf(kCrLf, from); q >= 0; q = texto.indexOf(kCrLf, q + 2))
+        if (headerLineAt(texto, q + 2)) return q;
+    return -1;
+}
+
 // A file saved by an editor with a UTF-8 byte-order mark: the mark is no text of the file,
 // and the file is written back without it.
 void dropByteOrderMark(QByteArray& bytes) {
@@ -142,8 +157,8 @@ QString ExtraerSeccion(const QString& texto, const QString& seccion) {
     const qsizetype lineEnd = texto.indexOf(kCrLf, p + seccion.size() + 2);
     if (lineEnd < 0) return QString();
     const qsizetype start = lineEnd + 2;
-    if (start < texto.size() && texto.at(start) == u'[') return QString();
-    const qsizetype end = texto.indexOf(QStringLiteral("\r\n["), start);
+    if (headerLineAt(texto, start)) return QString();
+    const qsizetype end = nextHeaderBreak(texto, start);
     return end < 0 ? texto.mid(start) : texto.mid(start, end - start);
 }
 
@@ -195,7 +210,7 @@ QString TextoConSeccion(const QString& viejo, const QString& seccion, const QStr
     }
     const qsizetype afterHeader = p + header.size();
     // The rest starts with the line break before the next header.
-    const qsizetype next = viejo.indexOf(QStringLiteral("\r\n["), afterHeader);
+    const qsizetype next = nextHeaderBreak(viejo, afterHeader);
     const QString rest = next < 0 ? QString() : viejo.mid(next);
     if (!texto.isEmpty()) return viejo.left(afterHeader) + kCrLf + texto + kCrLf + rest;
     // Removal: the text before the header keeps the line break that ended its last line; a header

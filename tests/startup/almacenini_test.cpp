@@ -89,6 +89,10 @@ TEST_F(IniStoreTest, SectionWritesGiveExactBytes) {
          " [GENERAL]\r\nx= 2\r\n\r\n[S]"},
         {"blanks before the header, removal", true, "A\r\n  [S]\r\nk= 1\r\n\r\n[T]\r\nj= 2", "S", "",
          "A\r\n\r\n[T]\r\nj= 2"},
+        {"an indented header ends the section above", true, "[S]\r\nk= 1\r\n [T]\r\nj= 2", "S", "k= 5",
+         "[S]\r\nk= 5\r\n\r\n [T]\r\nj= 2"},
+        {"an indented header ends the section above, removal", true, "A\r\n[S]\r\nk= 1\r\n [T]\r\nj= 2", "S", "",
+         "A\r\n\r\n [T]\r\nj= 2"},
         {"Windows-1252 bytes", true, "; \x80\x81\x9F\xFF\r\n[S]\r\nk= 1", "S", u8("Empresa= Añil €"),
          "; \x80\x81\x9F\xFF\r\n[S]\r\nEmpresa= A\xF1il \x80\r\n"},
     };
@@ -266,6 +270,8 @@ TEST(ExtraerSeccionTest, FindsTheBody) {
         {"  [S]\r\nk= 1", "S", "k= 1"},
         {"A\r\n [S]\r\nk= 1", "S", "k= 1"},
         {"[T]\r\nnota= [S]\r\n", "S", ""},
+        {"[S]\r\nk= 1\r\n  [T]\r\nj= 2", "S", "k= 1"},
+        {"[S]\r\n [T]\r\nj= 2", "S", ""},
         {u8("[MÁQUINA]\r\nk= 1"), u8("máquina"), "k= 1"},
     };
     for (const auto& c : cases) {

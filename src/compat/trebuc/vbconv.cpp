@@ -14,16 +14,17 @@ double Val(const QString& text) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s.append(c);
     if (s.startsWith("&H", Qt::CaseInsensitive) || s.startsWith("&O", Qt::CaseInsensitive)) {
         const int base = s.at(1).toUpper() == 'H' ? 16 : 8;
-        qint64 v = 0;
+        // Unsigned, so that 16 hex digits wrap to a negative value as the runtime does.
+        quint64 v = 0;
         int i = 2;
         for (; i < s.size() && i < 18; ++i) {
             const int d = s.at(i).isDigit() ? s.at(i).digitValue()
                           : (base == 16 && QString("ABCDEFabcdef").contains(s.at(i))) ? s.at(i).toUpper().unicode() - 'A' + 10
                                                                                       : -1;
             if (d < 0 || d >= base) break;
-            v = v * base + d;
+            v = v * base + static_cast<quint64>(d);
         }
-        return static_cast<double>(v);
+        return static_cast<double>(static_cast<qint64>(v));
     }
     int i = 0;
     QString num;

@@ -28,7 +28,8 @@ TEST(Cp1252, HighBytesAreNotLatin1) {
 TEST(Vb, Val) {
     struct Case { const char* text; double value; } cases[] = {
         {" 1 2.5x", 12.5}, {"abc", 0}, {"", 0}, {"-3", -3}, {"  +7kg", 7}, {"1.2.3", 1.2},
-        {"&H1F", 31}, {"&O17", 15}, {"1e3", 1000}, {"2E", 2}, {".5", 0.5}, {"- 4", -4}, {"12,5", 12}};
+        {"&H1F", 31}, {"&O17", 15}, {"1e3", 1000}, {"2E", 2}, {".5", 0.5}, {"- 4", -4}, {"12,5", 12},
+        {"&HFFFFFFFFFFFFFFFF", -1}, {"&H99999999999999999999", -7378697629483820647.0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
