@@ -106,6 +106,8 @@ public:
     DatosPantalla Pantalla;
 
     // ---- clock ---------------------------------------------------------------------------------
+    // The clock the core runs on, for the date and time of what it records.
+    trebuc::Clock& Reloj() const { return *m_clock; }
     // Starts the main timer (its interval from Animación, read when the core was made).
     void Arrancar();
     // Stops both timers.
