@@ -126,6 +126,8 @@ public:
     void TiempoAgotado();
 
     // ---- platforms -----------------------------------------------------------------------------
+    // The platforms' objects.
+    PlataformasOperativa& Plataformas() const { return m_plataformas; }
     // True while a platform is selected or a reprint holds one.
     bool Ocupada() const { return PlataformaEnOperacion >= 0 || PlataformaReimpresion >= 0; }
     // Puts platform ptf in operation for an exit (salida) or an entry; false when the screen is
