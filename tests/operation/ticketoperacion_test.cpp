@@ -1,6 +1,12 @@
 #include "operation/ticketoperacion.h"
 
+#include "devices/controladorimpresora.h"
+#include "devices/fabricadispositivos.h"
+#include "devices/plataforma.h"
+#include "devices/reservadispositivos.h"
+#include "operation/plataformasreales.h"
 #include "operation/registroentrada.h"
+#include "startup/configregistros.h"
 #include "support/operacionprueba.h"
 
 using trebuc::Variant;
@@ -325,6 +331,59 @@ TEST_F(TicketOperacionTest, TheExitRuleLeavesOutWhatTheEntryCarriedUnlessTotal) 
         ticket->ItemTicketSalida(destino, c.estado, Variant(12.5));
         EXPECT_EQ(destino, c.pasa ? Variant(12.5) : Variant()) << int(c.estado) << " " << c.total;
     }
+}
+
+// A printer that keeps what it is handed.
+class ImpresoraGuardada : public ControladorImpresora {
+public:
+    void WhoAmI(int16_t, bool) override {}
+    void IAmFromWindows(int16_t) override {}
+    void InicioTicket(AmoImpresora*, const QString&, const VariantList& blq) override {
+        tickets.push_back(blq);
+    }
+    int16_t ResultOpn() const override { return 0; }
+    void ImpresionConfirmada(int16_t) override {}
+    void Respuesta1(const QString&, int16_t) override {}
+
+    static inline std::vector<VariantList> tickets;
+};
+
+TEST_F(TicketOperacionTest, AnEntryTicketReachesARealPlatformsPrinter) {
+    ImpresoraGuardada::tickets.clear();
+    FabricaDispositivos::Restablecer();
+    FabricaDispositivos::RegistrarImpresora(
+        [](ReservaDispositivos&) { return std::make_unique<ImpresoraGuardada>(); });
+    setListaImpresorasSistema([] { return QStringList{"PDF", "Oficina"}; });
+    CfgPlataformas()[0].SumaPesos = ListaIndicadores::lista({});
+    CfgPlataformas()[0].ImprTicket[1][1] = Variant(QStringLiteral("Oficina"));
+    {
+        auto reserva = std::make_unique<ReservaDispositivos>();
+        Plataforma plataforma(reserva.get(), &clock);
+        plataforma.WhoAmI(nullptr, 0, true);
+        PlataformasReales reales;
+        reales.Poner(0, &plataforma);
+        NucleoOperativa nucleo(db, reales, reales, vista, &clock);
+        nucleo.PlataformaEnOperacion = 0;
+        nucleo.Pantalla.setTexto(Campo::Pes, "12340");
+        nucleo.Pantalla.setTexto(Campo::cdCli, "37");
+        nucleo.Pantalla.setTexto(Campo::LbCli, "ACME");
+        RegistroEntrada entrada(nucleo);
+        ASSERT_TRUE(entrada.PrepararEntrada(true, nucleo.PesadaActual));
+        QString error;
+        EXPECT_TRUE(TicketOperacion(nucleo).ImprimirTicketEntrada(nucleo.PesadaActual, error));
+        EXPECT_EQ(plataforma.ResultImp(), FaseImpresion::ImprimiendoEntrada);
+        ASSERT_EQ(ImpresoraGuardada::tickets.size(), 1u);
+        const VariantList& X = ImpresoraGuardada::tickets.front();
+        ASSERT_EQ(X.size(), 94);
+        EXPECT_EQ(X[16], Variant(12340.0));
+        EXPECT_EQ(X[7], Variant("ACME"));
+        EXPECT_EQ(X[28], Variant("Calle Mayor 1"));
+        nucleo.Almacen.RetiradaTransito();
+        reales.Poner(0, nullptr);
+        plataforma.WhoAmI(nullptr, 0, false);
+    }
+    FabricaDispositivos::Restablecer();
+    setListaImpresorasSistema({});
 }
 
 } // namespace
