@@ -316,6 +316,11 @@ TEST_F(TicketOperacionTest, AMasterLookupThatFailsHandsNothingOver) {
     EXPECT_FALSE(ticket->ImprimirTicketSalida(b(), error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(plataformas[0].tickets.empty());
+    // a customer the ticket does not carry is never looked up
+    b().stcl = 1;
+    EXPECT_TRUE(ticket->ImprimirTicketSalida(b(), error));
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(plataformas[0].tickets.size(), 1u);
 }
 
 TEST_F(TicketOperacionTest, TheExitRuleLeavesOutWhatTheEntryCarriedUnlessTotal) {
