@@ -106,6 +106,8 @@ public:
     DatosPantalla Pantalla;
 
     // ---- clock ---------------------------------------------------------------------------------
+    // The clock the core runs on, for the date and time of what it records.
+    trebuc::Clock& Reloj() const { return *m_clock; }
     // Starts the main timer (its interval from Animación, read when the core was made).
     void Arrancar();
     // Stops both timers.
@@ -124,6 +126,8 @@ public:
     void TiempoAgotado();
 
     // ---- platforms -----------------------------------------------------------------------------
+    // The platforms' objects.
+    PlataformasOperativa& Plataformas() const { return m_plataformas; }
     // True while a platform is selected or a reprint holds one.
     bool Ocupada() const { return PlataformaEnOperacion >= 0 || PlataformaReimpresion >= 0; }
     // Puts platform ptf in operation for an exit (salida) or an entry; false when the screen is
