@@ -26,6 +26,7 @@ class bdRedudav {
 public:
     // The database every query runs on (the file named by BaseDatos); the level goes to 0.
     void setBase(const dao::Database& X);
+    const dao::Database& Base() const { return m_db; }
 
     // Transactions of the engine's workspace, so whatever any connection to the file writes
     // while one is open belongs to it. The level changes only after the engine's call worked.

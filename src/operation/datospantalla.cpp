@@ -17,6 +17,16 @@ QString DatosPantalla::Nombre(Campo c) {
     return QString::fromLatin1(kNombres[indice(c)]);
 }
 
+int16_t DatosPantalla::PosicionAnillo(Campo c) {
+    static constexpr Campo kAnillo[] = {Campo::Matri,   Campo::txRemq, Campo::cdCli,    Campo::CdPrv,
+                                        Campo::CdPrd,   Campo::CdTrp,  Campo::txAux1,   Campo::txAux2,
+                                        Campo::txAux3,  Campo::txAux4, Campo::txAux5,   Campo::txAux6,
+                                        Campo::txMerma, Campo::Precio, Campo::Descuento};
+    for (int16_t i = 0; i < static_cast<int16_t>(std::size(kAnillo)); ++i)
+        if (kAnillo[i] == c) return i;
+    return -1;
+}
+
 void DatosPantalla::setTexto(Campo c, const QString& texto) {
     EstadoCampo& e = m_campos[indice(c)];
     if (e.texto == texto) return;

@@ -55,6 +55,9 @@ public:
     static Campo lbAux(int i) { return static_cast<Campo>(static_cast<int>(Campo::lbAux1) + i - 1); }
     // The field's name on the form.
     static QString Nombre(Campo c);
+    // c's place in the focus ring (plate, trailer, the ten references, shrinkage, price,
+    // discount), -1 for a field outside it.
+    static int16_t PosicionAnillo(Campo c);
 
     const QString& Texto(Campo c) const { return campo(c).texto; }
     bool Bloqueado(Campo c) const { return campo(c).bloqueado; }

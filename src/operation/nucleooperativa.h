@@ -35,6 +35,7 @@
 #include "data/buffpes.h"
 #include "data/svrdat.h"
 #include "devices/datmaniobra.h"
+#include "operation/datosobligatorios.h"
 #include "operation/datospantalla.h"
 #include "operation/puertosoperativa.h"
 
@@ -166,6 +167,8 @@ public:
     void Cancela();
 
     // ---- steps that other parts of the screen provide ------------------------------------------
+    // The obligatory data and weight limits of the screen as it is now.
+    DatosObligatorios Obligatorios() const;
     // The refusal of the obligatory data of an entry (or of an exit), "" when they are in.
     virtual QString ComprobarObligatorios(bool entrada);
     // Weight w refused for an exit: net below zero, net or gross outside their limits.

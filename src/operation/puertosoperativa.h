@@ -75,6 +75,8 @@ public:
         (void)ptf;
         (void)abortada;
     }
+    // The field at place ix of the focus ring focused (DatosPantalla::PosicionFoco holds it).
+    virtual void EnfocarCampo(int16_t ix) { (void)ix; }
     // The on-screen keyboard closed when it is open.
     virtual void DescargarTeclado() {}
     // The open transit list reloaded; the transit counters and the bottom buttons refreshed.

@@ -34,6 +34,7 @@ TEST_F(Automatico, TheTerminalsAnswersDecideTheStart) {
         eventos.verificar = c.verificar;
         eventos.maniobra = c.maniobra;
         ASSERT_TRUE(n().SeleccionarPlataforma(1, false));
+        n().Pantalla.setTexto(Campo::Matri, QStringLiteral("1234-BCD")); // the plate is obligatory
         n().PeticionExterna = TipoOperacion::EntradaCarga;
         EXPECT_EQ(n().ArranqueAutomatico(), c.respuesta) << c.verificar << c.maniobra;
         EXPECT_EQ(eventos.registro, c.eventos) << c.verificar << c.maniobra;
@@ -64,6 +65,7 @@ TEST_F(Automatico, TheTicketsFollowTheSettingsWithoutAsking) {
         General().TipoSalida = c.tipoSalida;
         const bool salida = c.tipo >= TipoOperacion::Salida;
         ASSERT_TRUE(n().SeleccionarPlataforma(0, salida));
+        n().Pantalla.setTexto(Campo::Matri, QStringLiteral("1234-BCD"));
         n().TicketTotal = false;
         n().PeticionExterna = c.tipo;
         EXPECT_TRUE(n().ArranqueAutomatico());

@@ -56,6 +56,7 @@ TEST_F(NucleoOperativaTest, TheTimerRunsOnTheClock) {
 TEST_F(NucleoOperativaTest, TheAutomaticStartRunsAfterTheMachineStepAndIsReArmedUntilItAnswers) {
     sinAnimacion();
     ASSERT_TRUE(n().SeleccionarPlataforma(0, false));
+    n().Pantalla.setTexto(Campo::Matri, QStringLiteral("1234-BCD")); // the plate is obligatory
     n().CuentaArranque = 1;
     n().step(); // no request yet: asked again at the next tick
     EXPECT_EQ(n().CuentaArranque, 1);

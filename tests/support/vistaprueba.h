@@ -21,6 +21,7 @@ public:
     void PlataformaLiberada(int16_t ptf, bool abortada) override {
         llamadas << QStringLiteral("PlataformaLiberada %1 %2").arg(ptf).arg(abortada);
     }
+    void EnfocarCampo(int16_t ix) override { llamadas << QStringLiteral("EnfocarCampo %1").arg(ix); }
     void DescargarTeclado() override { llamadas << QStringLiteral("DescargarTeclado"); }
     void RefrescarTransitos() override { llamadas << QStringLiteral("RefrescarTransitos"); }
     void RefrescarBotonera() override { llamadas << QStringLiteral("RefrescarBotonera"); }

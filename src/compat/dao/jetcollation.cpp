@@ -1,6 +1,7 @@
 #include "compat/dao/jetcollation.h"
 
 #include "compat/dao/jetweights.h"
+#include "compat/trebuc/codec1252.h"
 
 #include <sqlite3.h>
 
@@ -36,15 +37,31 @@ bool sameChar(QChar a, QChar b) {
 
 int charOrder(QChar a, QChar b) { return JetCollation::compare(QStringView(&a, 1), QStringView(&b, 1)); }
 
+// Binary comparison orders characters by their Windows-1252 byte, as the ANSI strings did;
+// a character with no byte sorts after all of them.
+int binaryKey(QChar c) {
+    const int b = trebuc::Cp1252::fromUnicode(c);
+    return b >= 0 ? b : 0x100 + c.unicode();
+}
+
+struct LikeRules {
+    bool (*same)(QChar, QChar);
+    int (*order)(QChar, QChar);
+};
+
+constexpr LikeRules kJetRules{sameChar, charOrder};
+constexpr LikeRules kBinaryRules{[](QChar a, QChar b) { return a == b; },
+                                 [](QChar a, QChar b) { return binaryKey(a) - binaryKey(b); }};
+
 // Matches text[ti..] against pattern[pi..]; "*" backtracks.
-bool likeFrom(QStringView text, qsizetype ti, QStringView pat, qsizetype pi) {
+bool likeFrom(const LikeRules& r, QStringView text, qsizetype ti, QStringView pat, qsizetype pi) {
     while (pi < pat.size()) {
         const QChar pc = pat[pi];
         if (pc == '*') {
             while (pi < pat.size() && pat[pi] == '*') ++pi;
             if (pi == pat.size()) return true;
             for (qsizetype k = ti; k <= text.size(); ++k)
-                if (likeFrom(text, k, pat, pi)) return true;
+                if (likeFrom(r, text, k, pat, pi)) return true;
             return false;
         }
         if (ti >= text.size()) return false;
@@ -63,17 +80,17 @@ bool likeFrom(QStringView text, qsizetype ti, QStringView pat, qsizetype pi) {
             bool found = false;
             while (k < close) {
                 if (k + 2 < close && pat[k + 1] == '-') {
-                    if (charOrder(pat[k], tc) <= 0 && charOrder(tc, pat[k + 2]) <= 0) found = true;
+                    if (r.order(pat[k], tc) <= 0 && r.order(tc, pat[k + 2]) <= 0) found = true;
                     k += 3;
                 } else {
-                    if (sameChar(pat[k], tc)) found = true;
+                    if (r.same(pat[k], tc)) found = true;
                     ++k;
                 }
             }
             if (found == negate) return false;
             pi = close + 1;
         } else {
-            if (!sameChar(pc, tc)) return false;
+            if (!r.same(pc, tc)) return false;
             ++pi;
         }
         ++ti;
@@ -107,7 +124,11 @@ int JetCollation::compareUtf8(const char* a, int na, const char* b, int nb) {
     return jetweights::compareUtf8(a, na, b, nb);
 }
 
-bool JetCollation::like(QStringView text, QStringView pattern) { return likeFrom(text, 0, pattern, 0); }
+bool JetCollation::like(QStringView text, QStringView pattern) { return likeFrom(kJetRules, text, 0, pattern, 0); }
+
+bool JetCollation::likeBinary(QStringView text, QStringView pattern) {
+    return likeFrom(kBinaryRules, text, 0, pattern, 0);
+}
 
 void JetCollation::install(sqlite3* db) {
     sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, collate, nullptr);

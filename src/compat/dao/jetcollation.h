@@ -20,6 +20,9 @@ public:
     static bool equal(QStringView a, QStringView b) { return compare(a, b) == 0; }
     // Jet's LIKE: the whole text must match the pattern; letters compare as above.
     static bool like(QStringView text, QStringView pattern);
+    // The same patterns with binary comparison: "a" is not "A", and ranges follow the
+    // Windows-1252 code order ("[A-Z]" takes no lower-case letter).
+    static bool likeBinary(QStringView text, QStringView pattern);
     // Registers the collation "JET" and the LIKE operator on a connection.
     static void install(sqlite3* db);
 };

@@ -63,6 +63,36 @@ TEST(JetCollationTest, LikeFollowsJetPatterns) {
             << c.text << " LIKE " << c.pattern;
 }
 
+TEST(JetCollationTest, BinaryLikeTellsCaseAndOrdersByCodePage) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"12-ABC", "##-???", true},
+        {"12-abc", "##-???", true},
+        {"12-ABC", "##-[A-Z][A-Z][A-Z]", true},
+        {"12-abc", "##-[A-Z][A-Z][A-Z]", false},
+        {"garcia", "GAR*", false},
+        {"GARCIA", "GAR*", true},
+        {"Ñu", "ñ*", false},
+        {"é", "[a-z]", false}, // 0xE9 lies above "z"
+        {"é", "[À-ÿ]", true},
+        {"€", "[À-ÿ]", false}, // the euro sign is byte 0x80
+        {"x", "[!0-9]", true},
+        {"7", "[!0-9]", false},
+        {"", "*", true},
+        {"", "?", false},
+        {"A-B", "A[-]B", true},
+        {"[", "[", false}, // an unclosed list matches nothing
+        {"AB", "*[A", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JetCollation::likeBinary(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match)
+            << c.text << " LIKE " << c.pattern;
+}
+
 TEST(JetSqlTest, TranslatesJetLiteralsAndFunctions) {
     struct Case {
         const char* jet;
