@@ -48,6 +48,7 @@ NucleoOperativa::NucleoOperativa(const dao::Database& db, PlataformasOperativa& 
       m_animacion(General().Animacion) {
     Almacen.setBase(db);
     ReaccionesMedias();
+    ReaccionesImportes();
     Pantalla.setVisible(Campo::Pes, false);
     VaciarBuffer();
 }

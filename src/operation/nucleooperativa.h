@@ -127,6 +127,20 @@ public:
     // The next row, back to row 0 after the last one (vueltas counts the wraps).
     void AvanzarMedia(int16_t& vueltas);
 
+    // ---- exit data ---------------------------------------------------------------------------
+    // The transit row rs on the screen for its exit: fields (those printed at entry locked),
+    // entry weight, the pending shares of an earlier partial exit, the scene; first empty field
+    // focused, button bar enabled.
+    void TransitoAPantalla(dao::Recordset& rs);
+    // Fills bff for the exit of the transit row rs from the row and the screen. ConservarEntrada
+    // keeps the row's platform and entry day (a transit handed to the weighing editor).
+    void CargarBufferSalida(dao::Recordset& rs, BuffPes& bff, bool ConservarEntrada);
+    // The net after shrinkage and the amounts on the screen anew from the price, the net, the
+    // shrinkage, the discount and the VAT rate shown.
+    void CalcularImportes();
+    // The amount after discount shown or hidden.
+    void MostrarTotal(bool ver);
+
     // ---- the exit written ------------------------------------------------------------------
     // Writes the exit (or the current share) into the weighing row and the transit row the
     // store remembers, queues its export line and memorises the vehicle, inside the open
@@ -223,6 +237,8 @@ private:
     void BloquearDatos(bool X);
     // The change reactions of the shares table on the model.
     void ReaccionesMedias();
+    // The change reactions that recompute the amounts.
+    void ReaccionesImportes();
 
     trebuc::Clock* m_clock;
     trebuc::ClockTimer m_timer;
