@@ -214,12 +214,18 @@ bool auxiliarProductos(const dao::Database& db) {
     return true;
 }
 
+bool exportacionPendiente(const dao::Database& db) {
+    if (tieneTabla(db, kTablaExportacionPendiente)) return false;
+    CrearTablaExportacionPendiente(db);
+    return true;
+}
+
 const Paso kPasos[] = {
     dosificacion,      netoFinalVehiculos, faseVehiculos,      netoFinalTransitos,
     consultaTransitos, remolquePesadas,    remolqueVehiculos,  remolqueTransitos,
     btoEntEntero,      nombresAuxiliares,  matriculaVehiculos, matriculaTransitos,
     estadoVehiculo,    indiceFechaSalida,  importes,           tipoIva,
-    preciosCliente,    auxiliarProductos,
+    preciosCliente,    auxiliarProductos,  exportacionPendiente,
 };
 
 } // namespace

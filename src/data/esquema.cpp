@@ -166,6 +166,22 @@ void CrearTablaPrecioCliente(const dao::Database& db) {
     CrearRelacion(db, QStringLiteral("PRODUC"), QStringLiteral("CODPRD"), td.Name(), QStringLiteral("Producto"), true);
 }
 
+void CrearTablaExportacionPendiente(const dao::Database& db) {
+    dao::TableDef td = db.CreateTableDef(QString::fromLatin1(kTablaExportacionPendiente));
+    dao::Field id = td.CreateField(QStringLiteral("ID"), dao::dbLong);
+    id.setAttributes(dao::dbAutoIncrField);
+    td.Fields().Append(id);
+    // paths and lines may be longer than a text column takes
+    for (const char* memo : {"ESTACION", "FICHERO", "LINEA"}) {
+        dao::Field f = td.CreateField(QString::fromLatin1(memo), dao::dbMemo);
+        f.setAllowZeroLength(true);
+        td.Fields().Append(f);
+    }
+    td.Fields().Append(td.CreateField(QStringLiteral("DESPLAZAMIENTO"), dao::dbDouble));
+    CrearIndiceAscendente(td, QStringLiteral("ID"), true, true, false);
+    db.TableDefs().Append(td);
+}
+
 void ActualizarConsultaPesadas(const dao::Database& db, const QString& tabla) {
     QString sql = TextoConsultaPesadas();
     Utilidades::Reemplaza(QStringLiteral("@TABLA"), dao::JetSql::checkedName(tabla), sql);

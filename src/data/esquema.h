@@ -30,6 +30,8 @@ const std::vector<const char*>& IndicesPesadas();
 inline constexpr const char* kTablaPesadas = "PESADA";
 inline constexpr const char* kPrefijoPesadas = "PESAD";
 inline constexpr const char* kTablaPrecioCliente = "PrecioCliente";
+// Export lines committed with their weighing and not yet appended to the export file.
+inline constexpr const char* kTablaExportacionPendiente = "ExportacionPendiente";
 
 // The stored queries and the text they are built from ("@TABLA" stands for the active
 // weighings table in QPESA).
@@ -67,6 +69,10 @@ void BorrarTabla(const dao::Database& db, const QString& nombre);
 // The special-price table with its two relations to CLIENTE and PRODUC (cascading updates and
 // deletes); the database must not have it yet.
 void CrearTablaPrecioCliente(const dao::Database& db);
+// The export outbox: ID (counter), ESTACION (host name and program folder of the station that
+// queued the line), FICHERO, LINEA (memo), DESPLAZAMIENTO (the file's length when the line was
+// last tried, no value before). The database must not have it yet.
+void CrearTablaExportacionPendiente(const dao::Database& db);
 
 // Points QPESA at the weighings table tabla (a name the engine accepts, else error 3125 and
 // the query is left as it was).

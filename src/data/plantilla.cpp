@@ -161,6 +161,7 @@ void LlenarPlantilla(const dao::Database& db) {
     CrearTablaPesadas(db, QString::fromLatin1(kTablaPesadas));
     for (const Tabla& t : tablas()) crear(db, t);
     CrearTablaPrecioCliente(db);
+    CrearTablaExportacionPendiente(db);
     QString pesadas = TextoConsultaPesadas();
     pesadas.replace(QStringLiteral("@TABLA"), QString::fromLatin1(kTablaPesadas));
     db.CreateQueryDef(QString::fromLatin1(kConsultaPesadas), pesadas);

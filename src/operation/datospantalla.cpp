@@ -60,3 +60,19 @@ void DatosPantalla::setHabilitado(Campo c, bool X) {
     e.habilitado = X;
     avisar(c);
 }
+
+bool DatosPantalla::CamposReferente(int16_t tipo, Campo& campo, Campo& etiqueta) {
+    static constexpr Campo kCodigos[] = {Campo::cdCli, Campo::CdPrv, Campo::CdPrd, Campo::CdTrp};
+    static constexpr Campo kNombres[] = {Campo::LbCli, Campo::LbPrv, Campo::LbPrd, Campo::LbTrp};
+    if (tipo >= 1 && tipo <= 4) {
+        campo = kCodigos[tipo - 1];
+        etiqueta = kNombres[tipo - 1];
+        return true;
+    }
+    if (tipo >= 5 && tipo <= 10) {
+        campo = txAux(tipo - 4);
+        etiqueta = lbAux(tipo - 4);
+        return true;
+    }
+    return false;
+}

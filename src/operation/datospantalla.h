@@ -76,6 +76,14 @@ public:
     // The view: told of every change of a field's text or flags.
     void setObservador(std::function<void(Campo)> observador) { m_observador = std::move(observador); }
 
+    // The code box and the name caption of reference kind tipo (1 customer, 2 supplier, 3
+    // product, 4 transporter, 5 to 10 auxiliary references 1 to 6); false for any other kind.
+    static bool CamposReferente(int16_t tipo, Campo& campo, Campo& etiqueta);
+
+    // While set, a change of that code box skips its own lookup: customer, supplier, product,
+    // transporter, auxiliary references. Whoever writes a code into a box sets and restores them.
+    std::array<bool, 5> SinBusqueda{};
+
     // Choices kept beside the fields.
     bool EntradaCargada = true; // the loaded truck stands on the entry side of the scene
     bool OpMed = false;         // the share check box of an exit is ticked

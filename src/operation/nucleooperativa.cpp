@@ -43,10 +43,12 @@ bool esSalida(int16_t tipo) {
 
 NucleoOperativa::NucleoOperativa(const dao::Database& db, PlataformasOperativa& plataformas,
                                  EventosOperativa& eventos, VistaOperativa& vista, trebuc::Clock* clock)
-    : m_plataformas(plataformas), m_eventos(eventos), m_vista(vista),
+    : Bandeja(db), m_plataformas(plataformas), m_eventos(eventos), m_vista(vista),
       m_clock(clock ? clock : &trebuc::Clock::current()), m_timer(m_clock), m_espera(m_clock),
       m_animacion(General().Animacion) {
     Almacen.setBase(db);
+    ReaccionesMedias();
+    ReaccionesImportes();
     Pantalla.setVisible(Campo::Pes, false);
     VaciarBuffer();
 }
@@ -348,8 +350,7 @@ void NucleoOperativa::LimpiarDatos() {
         d.setTexto(c, QString());
     d.setVisible(Campo::imCa, false);
     d.setVisible(Campo::imFa, false);
-    NMedia = 0;
-    FilaMedianeria = -1;
+    setNMedia(0);
     d.TaraEnEntrada = false;
     d.BtoEntTransito = Variant::null();
 }

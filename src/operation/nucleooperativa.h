@@ -35,9 +35,11 @@
 #include "data/buffpes.h"
 #include "data/svrdat.h"
 #include "devices/datmaniobra.h"
+#include "operation/bandejaexportacion.h"
 #include "operation/datosobligatorios.h"
 #include "operation/datospantalla.h"
 #include "operation/puertosoperativa.h"
+#include "operation/tablamedias.h"
 
 #include <QString>
 #include <cstdint>
@@ -96,7 +98,6 @@ public:
     trebuc::Variant PesoPendiente; // net of an exit still to share out, Empty none
     trebuc::Variant PorcentajePendiente;
     int16_t FilaMedianeria = 0;     // share row being handled, -1 none
-    int16_t NMedia = 0;             // rows of the shares table
     bool NumeroNuevo = false;       // the next share takes a new weighing number
     bool VehiculoDetectado = false; // detection latch: no detection until the platform empties
 
@@ -105,6 +106,49 @@ public:
     bdRedudav Almacen;    // weighings and transits
     SvrDat Servicio;      // master data
     DatosPantalla Pantalla;
+    TablaMedias Medias;          // shares of a split load
+    BandejaExportacion Bandeja;  // export lines waiting for the file
+
+    // ---- shares of a split load ------------------------------------------------------------
+    int16_t NMedia() const { return Medias.NMedia(); }
+    void setNMedia(int16_t n) { Medias.setNMedia(n, FilaMedianeria); }
+    trebuc::Variant Media(int16_t j, int16_t i) const { return Medias.Media(j, i); }
+    void setMedia(int16_t& j, int16_t i, const trebuc::Variant& v) { Medias.setMedia(j, i, v); }
+    // The current share on the screen: the partner's code (its lookup held off) and name, the
+    // percentage and the weight as whole numbers. Nothing without a split.
+    void MostrarMedia();
+    // Adds the weighing row of the current share (a new number when nuevo) and fills the
+    // share's number, partner, net and percentage into pesada; the pending values go down.
+    // False, after the store's error was shown, with nothing changed.
+    bool RegistrarMedia(BuffPes& pesada, bool nuevo);
+    // Drops the rows without a code, a name or a percentage above 0.
+    void CompactarMedias();
+    // Marks the current share written and shows the next one not written; false when none.
+    bool SiguienteMedia();
+    // The next row, back to row 0 after the last one (vueltas counts the wraps).
+    void AvanzarMedia(int16_t& vueltas);
+
+    // ---- exit data ---------------------------------------------------------------------------
+    // The transit row rs on the screen for its exit: fields (those printed at entry locked),
+    // entry weight, the pending shares of an earlier partial exit, the scene; first empty field
+    // focused, button bar enabled.
+    void TransitoAPantalla(dao::Recordset& rs);
+    // Fills bff for the exit of the transit row rs from the row and the screen. ConservarEntrada
+    // keeps the row's platform and entry day (a transit handed to the weighing editor).
+    void CargarBufferSalida(dao::Recordset& rs, BuffPes& bff, bool ConservarEntrada);
+    // The net after shrinkage and the amounts on the screen anew from the price, the net, the
+    // shrinkage, the discount and the VAT rate shown.
+    void CalcularImportes();
+    // The amount after discount shown or hidden.
+    void MostrarTotal(bool ver);
+
+    // ---- the exit written ------------------------------------------------------------------
+    // Writes the exit (or the current share) into the weighing row and the transit row the
+    // store remembers, queues its export line and memorises the vehicle, inside the open
+    // transaction. False with the engine's text in error: the caller rolls back.
+    bool RegistrarSalida(BuffPes& pesada, QString& error);
+    // Sends the export lines waiting, once the operation's transaction is committed.
+    bool EntregarExportaciones() { return Bandeja.Entregar(PeticionExterna != 0); }
 
     // ---- clock ---------------------------------------------------------------------------------
     // The clock the core runs on, for the date and time of what it records.
@@ -198,6 +242,10 @@ private:
     // Rolls the operation's transaction back to the level before its start.
     void DeshacerOperacion();
     void BloquearDatos(bool X);
+    // The change reactions of the shares table on the model.
+    void ReaccionesMedias();
+    // The change reactions that recompute the amounts.
+    void ReaccionesImportes();
 
     trebuc::Clock* m_clock;
     trebuc::ClockTimer m_timer;

@@ -82,4 +82,7 @@ public:
     // The open transit list reloaded; the transit counters and the bottom buttons refreshed.
     virtual void RefrescarTransitos() {}
     virtual void RefrescarBotonera() {}
+    // The focus on the first empty data field; the bottom button bar enabled or disabled.
+    virtual void EnfocarPrimeroVacio() {}
+    virtual void HabilitarBotonera(bool X) { (void)X; }
 };

@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cmath>
 
-double ValorNumerico(const QString& texto) {
+namespace {
+
+double leer(const QString& texto, bool& valido) {
+    valido = false;
     const QChar decimal = trebuc::Vb::separadorDecimal();
     const QChar miles = trebuc::Vb::separadorMiles();
     const QString s = texto.trimmed();
@@ -42,7 +45,21 @@ double ValorNumerico(const QString& texto) {
     if (i < s.size() || digitos == 0) return 0;
     bool ok = false;
     const double v = limpio.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    valido = ok && std::isfinite(v);
+    return valido ? v : 0;
+}
+
+} // namespace
+
+double ValorNumerico(const QString& texto) {
+    bool valido = false;
+    return leer(texto, valido);
+}
+
+bool TextoNumerico(const QString& texto) {
+    bool valido = false;
+    leer(texto, valido);
+    return valido;
 }
 
 QString TextoPeso(float peso) {

@@ -96,6 +96,10 @@ bool FicheroExportacion::Anexar(const QString& fichero, const QString& linea) {
     return false;
 }
 
+bool AnexarLineaExportacion(const QString& fichero, const QString& linea) {
+    return AnexarBytes(fichero, trebuc::Cp1252::encode(linea) + "\r\n");
+}
+
 FicheroExportacion& ExportacionPrograma() {
     static FicheroExportacion exportacion;
     return exportacion;

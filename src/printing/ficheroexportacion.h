@@ -33,6 +33,10 @@ private:
     QByteArray m_enMemoria; // lines that the pending file could not take either
 };
 
+// Appends linea and CR LF to fichero in Windows-1252 (a missing file is created), whole or not
+// at all; nothing is kept when it fails (the caller keeps the line).
+bool AnexarLineaExportacion(const QString& fichero, const QString& linea);
+
 // The program's appender, used by every automatic export.
 FicheroExportacion& ExportacionPrograma();
 

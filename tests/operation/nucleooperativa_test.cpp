@@ -439,7 +439,7 @@ TEST_F(NucleoOperativaTest, ReleasingClearsTheScreen) {
     d.setVisible(Campo::Pes, true);
     d.TaraEnEntrada = true;
     d.BtoEntTransito = Variant(int16_t(1));
-    n().NMedia = 3;
+    n().setNMedia(3);
     n().LiberarPlataforma(false);
     for (Campo c : {Campo::Identf, Campo::Matri, Campo::cdCli, Campo::LbCli, Campo::Pes, Campo::Peso_E,
                     Campo::Neto2, DatosPantalla::lbAux(3), Campo::lbCola})
@@ -449,7 +449,7 @@ TEST_F(NucleoOperativaTest, ReleasingClearsTheScreen) {
     EXPECT_FALSE(d.Visible(Campo::imCa));
     EXPECT_FALSE(d.TaraEnEntrada);
     EXPECT_TRUE(d.BtoEntTransito.isNull());
-    EXPECT_EQ(n().NMedia, 0);
+    EXPECT_EQ(n().NMedia(), 0);
     EXPECT_EQ(n().FilaMedianeria, -1);
 }
 

@@ -189,3 +189,18 @@ TEST_F(FicheroExportacionTest, AnUnreadablePendingFileHoldsBackNewLines) {
     EXPECT_TRUE(exportacion.Anexar(dir.file("export/x.txt"), QStringLiteral("dos")));
     EXPECT_EQ(dir.read("export/x.txt"), QByteArray("uno\r\ndos\r\n"));
 }
+
+// The outbox keeps a line that fails: the one-line append keeps nothing and leaves no part.
+TEST_F(FicheroExportacionTest, TheOneLineAppendIsWholeOrNothingAndKeepsNothing) {
+    const QString f = dir.file("export/una.txt");
+    EXPECT_TRUE(AnexarLineaExportacion(f, QString::fromUtf8("uno €")));
+    EXPECT_FALSE(AnexarLineaExportacion(dir.file("missing/x.txt"), QStringLiteral("dos")));
+    {
+        LimiteTamano limite(12);
+        EXPECT_FALSE(AnexarLineaExportacion(f, QStringLiteral("tres tres tres")));
+    }
+    EXPECT_EQ(dir.read("export/una.txt"), QByteArray("uno \x80\r\n"));
+    EXPECT_FALSE(dir.exists(FicheroExportacion::NombrePendientes()));
+    EXPECT_TRUE(ExportacionPrograma().Pendientes().isEmpty());
+    EXPECT_EQ(mensajes.count(), 0);
+}

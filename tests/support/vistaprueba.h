@@ -25,6 +25,8 @@ public:
     void DescargarTeclado() override { llamadas << QStringLiteral("DescargarTeclado"); }
     void RefrescarTransitos() override { llamadas << QStringLiteral("RefrescarTransitos"); }
     void RefrescarBotonera() override { llamadas << QStringLiteral("RefrescarBotonera"); }
+    void EnfocarPrimeroVacio() override { llamadas << QStringLiteral("EnfocarPrimeroVacio"); }
+    void HabilitarBotonera(bool X) override { llamadas << QStringLiteral("HabilitarBotonera %1").arg(X); }
 
     QStringList llamadas;
 };

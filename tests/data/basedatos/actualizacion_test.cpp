@@ -89,7 +89,7 @@ protected:
         {
             dao::Database nueva = ws().CreateDatabase(dir.file("nueva.mdb"));
             LlenarPlantilla(nueva);
-            for (const char* t : {"TRANSITO", "VEHICU", "PRODUC", "PESADA"})
+            for (const char* t : {"TRANSITO", "VEHICU", "PRODUC", "PESADA", "ExportacionPendiente"})
                 EXPECT_EQ(texto(forma(db, t)), texto(forma(nueva, t))) << t;
             EXPECT_EQ(texto(forma(db, "PESADA01")), texto(forma(nueva, "PESADA")));
             nueva.Close();
@@ -182,7 +182,7 @@ TEST_F(ActualizacionTest, AnOlderDatabaseIsBroughtToTodaysLayout) {
     }
     ASSERT_TRUE(IniciarBaseDatos());
     EXPECT_EQ(mensajes.count(), 0);
-    EXPECT_EQ(pasos, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(pasos, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
     comprobarActualizada();
     dao::Database db = abrir();
     // BtoEnt keeps its place among the older columns (fMATRI, REMOLQ and VEH_ST came before it)

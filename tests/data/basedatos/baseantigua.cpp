@@ -134,7 +134,7 @@ void fila(const dao::Database& db, const QString& tabla, const QList<QPair<QStri
 void CrearBaseAntigua(const QString& ruta) {
     dao::Database db = dao::DBEngine::Workspaces(0).CreateDatabase(ruta);
     LlenarPlantilla(db); // today's master tables and queries
-    for (const char* t : {"PrecioCliente", "PESADA", "TRANSITO", "VEHICU", "PRODUC"})
+    for (const char* t : {"PrecioCliente", "ExportacionPendiente", "PESADA", "TRANSITO", "VEHICU", "PRODUC"})
         db.TableDefs().Delete(t);
     pesadas(db, "PESADA", false);
     pesadas(db, "PESADA01", true);

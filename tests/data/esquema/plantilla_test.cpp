@@ -27,7 +27,8 @@ QMap<QString, QString> objetosDelFichero(const QString& ruta) {
 }
 
 const QStringList kTablas{"PESADA", "TRANSITO", "VEHICU", "PRODUC", "CLIENTE", "PROVEE", "TRANSP",
-                          "REFER1", "REFER2", "REFER3", "REFER4", "REFER5", "REFER6", "PrecioCliente"};
+                          "REFER1", "REFER2", "REFER3", "REFER4", "REFER5", "REFER6", "PrecioCliente",
+                          "ExportacionPendiente"};
 
 struct Columna {
     const char* nombre;
@@ -188,6 +189,7 @@ TEST_F(PlantillaTest, TheTemplateTablesAreListed) {
     QStringList esperadas = kTablas;
     esperadas.removeAll("PESADA");
     esperadas.removeAll("PrecioCliente");
+    esperadas.removeAll("ExportacionPendiente");
     EXPECT_EQ(TablasPlantilla(), esperadas);
     EXPECT_EQ(db.QueryDefs().Count(), 2);
 }
