@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -149,7 +150,8 @@ protected:
         CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return CfgCanales()[static_cast<size_t>(n)]; });
         FabricaCanales::Registrar(1, [this](int16_t n) {
             auto l = std::make_unique<LineaPrueba>(n);
-            linea = l.get();
+            if (n == 0) linea = l.get();
+            lineas[n] = l.get();
             return l;
         });
         DispositivosPorDefecto();
@@ -167,6 +169,7 @@ protected:
     }
 
     ReservaDispositivos reserva;
-    LineaPrueba* linea = nullptr;
+    LineaPrueba* linea = nullptr; // line 0
+    std::map<int16_t, LineaPrueba*> lineas;
     AmoPrueba amo;
 };

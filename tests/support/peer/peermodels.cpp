@@ -2,6 +2,7 @@
 
 #include "peer/simulatedie152.h"
 #include "peer/simulatedposte.h"
+#include "peer/simulatedtrf1.h"
 #include "peer/protocolpeers.h"
 #include "peer/simpleindicators.h"
 
@@ -43,6 +44,7 @@ const QList<PeerModel> kModels = QList<PeerModel>{
     {"ie152", "Microgram IE-152: framed weight, printing, stored weighings", &SimulatedIE152::model},
     {"mbp1", "Microgram MBP-1 self-service post: card, display, printer, outputs", &SimulatedPoste::mbp1},
     {"dsf1", "Microgram DSF-1 dosing post: card, keypad, display, printer, dose", &SimulatedPoste::dsf1},
+    {"trf1", "Fidens-Wifols TRF1 terminal: card, keypad, display, printer, outputs", &SimulatedTRF1::model},
 } + SimpleIndicators::peerModels();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "peer/simulatedterminal.h"
 
 #include "peer/simulatedposte.h"
+#include "peer/simulatedtrf1.h"
 
 #include <QRegularExpression>
 
@@ -8,6 +9,7 @@ std::unique_ptr<SimulatedTerminal> SimulatedTerminal::forModel(const QString& na
     const QString n = name.toLower();
     if (n == QLatin1String("mbp1")) return std::make_unique<SimulatedPoste>(false);
     if (n == QLatin1String("dsf1")) return std::make_unique<SimulatedPoste>(true);
+    if (n == QLatin1String("trf1")) return std::make_unique<SimulatedTRF1>();
     return nullptr;
 }
 
