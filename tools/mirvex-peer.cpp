@@ -4,15 +4,22 @@
 //   mirvex-peer --model echo                 # prints "pty /dev/pts/N": map a serial port to it
 //   mirvex-peer --script device.txt --tcp 4001
 //   mirvex-peer --list
+//
+// A terminal model (mbp1, dsf1, trf1) reads console lines from the standard input, by which a
+// technician plays the terminal: "card 0042", "card", "keys 12", "esc", "weight 980 [unstable]",
+// "paper out", "paper ok"; display changes, printed lines and output orders are printed.
 #include "peer/peermodels.h"
 #include "peer/ptypeer.h"
+#include "peer/simulatedterminal.h"
 #include "peer/tcppeer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +68,12 @@ int main(int argc, char** argv) {
     }
 
     PeerScript peerScript;
-    if (parser.isSet(script)) {
+    std::unique_ptr<SimulatedTerminal> terminal;
+    if (!parser.isSet(script) && parser.isSet(model)) terminal = SimulatedTerminal::forModel(parser.value(model));
+    if (terminal) {
+        peerScript = terminal->script();
+        terminal->setReporter([](const QString& line) { say(QStringLiteral("terminal: %1").arg(line)); });
+    } else if (parser.isSet(script)) {
         QFile f(parser.value(script));
         if (!f.open(QIODevice::ReadOnly)) {
             complain(QStringLiteral("cannot read %1").arg(f.fileName()));
@@ -123,5 +135,28 @@ int main(int argc, char** argv) {
     }
     peer->setScript(peerScript);
     peer->start();
+
+    QByteArray typed;
+    if (terminal) {
+        say(QStringLiteral("console: %1").arg(SimulatedTerminal::help()));
+        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, &app, [&typed, &terminal, input] {
+            char buffer[512];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) { // the console closed: the terminal goes on answering
+                input->setEnabled(false);
+                return;
+            }
+            typed.append(buffer, n);
+            if (typed.size() > 4096) typed.clear(); // no line is that long
+            for (qsizetype end; (end = typed.indexOf('\n')) >= 0;) {
+                const QString line = QString::fromLocal8Bit(typed.left(end)).trimmed();
+                typed.remove(0, end + 1);
+                if (line.isEmpty()) continue;
+                const QString error = terminal->command(line);
+                if (!error.isEmpty()) complain(error + QStringLiteral(" (") + SimulatedTerminal::help() + u')');
+            }
+        });
+    }
     return app.exec();
 }

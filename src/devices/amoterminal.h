@@ -12,6 +12,10 @@ public:
     virtual ~AmoTerminal() = default;
     // The platform's EstadoPlataforma.
     virtual int32_t Estado() const = 0;
+    // The weight published after the last complete cycle of readings, and whether every
+    // reading of it was stable.
+    virtual float Peso() const = 0;
+    virtual bool Esta() const = 0;
     // Operate vehicle code tar (msk: the operation kinds asked for); a Boolean. A refusal puts
     // the platform in its error state for a while.
     virtual trebuc::Variant ControlExterno(const QString& tar, const trebuc::Variant& msk) = 0;

@@ -87,8 +87,8 @@ public:
 
     // The last published weight and its flags (every reading stable; some negative; some at
     // zero), the latched error code and the consecutive errors counted.
-    float Peso() const { return m_peso; }
-    bool Esta() const { return m_esta; }
+    float Peso() const override { return m_peso; }
+    bool Esta() const override { return m_esta; }
     bool Nega() const { return m_nega; }
     bool Zero() const { return m_zero; }
     int16_t cdEr() const { return m_cdEr; }

@@ -4,6 +4,7 @@
 #include "devices/canal.h"
 #include "peer/peermodels.h"
 #include "peer/simulatedpeer.h"
+#include "peer/simulatedposte.h"
 #include "peer/tcppeer.h"
 #include "support/recordingowner.h"
 #include "support/tempfolder.h"
@@ -239,6 +240,34 @@ TEST_F(PeerToolTest, RunsAScriptOnAPseudoTerminal) {
     }, 10000);
     EXPECT_TRUE(log.contains("<< {5}"));
     EXPECT_TRUE(log.contains(">> {2}  1234 kg{13}{10}"));
+}
+
+TEST_F(PeerToolTest, ATechnicianPlaysATerminalFromTheConsole) {
+    const QString first = start({QStringLiteral("--model"), QStringLiteral("mbp1"), QStringLiteral("--tcp"),
+                                 QStringLiteral("0"), QStringLiteral("--quiet")});
+    ASSERT_TRUE(first.startsWith(QStringLiteral("tcp 127.0.0.1:"))) << qPrintable(first);
+    tool.write("card 0042\nweight 980 unstable\n");
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, first.section(QLatin1Char(':'), 1).toUShort());
+    ASSERT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 10000));
+    QByteArray got;
+    // the console lines may take a moment: poll until the card shows
+    ASSERT_TRUE(waitFor([&] {
+        client.write("\x02" "10\x03");
+        runFor(50);
+        got = client.readAll();
+        return got.contains("0042");
+    }, 10000)) << got.constData();
+    EXPECT_EQ(got.size(), 33);
+    EXPECT_EQ(got.mid(8, 1), QByteArray("0")) << "unstable";
+
+    const QByteArray display = QByteArray("HOLA").leftJustified(40, ' ');
+    client.write("\x02" "11" + display + SimulatedPoste::checksum(display) + "\x03");
+    QByteArray log;
+    ASSERT_TRUE(waitFor([&] {
+        log += tool.readAllStandardOutput();
+        return log.contains("terminal: display: HOLA");
+    }, 10000)) << log.constData();
 }
 
 TEST_F(PeerToolTest, ListensOnTcpWithABuiltInModel) {

@@ -1,6 +1,8 @@
 #include "peer/peermodels.h"
 
 #include "peer/simulatedie152.h"
+#include "peer/simulatedposte.h"
+#include "peer/simulatedtrf1.h"
 #include "peer/protocolpeers.h"
 #include "peer/simpleindicators.h"
 
@@ -40,6 +42,9 @@ const QList<PeerModel> kModels = QList<PeerModel>{
     {"silent", "never answers", &silent},
     {"noise", "stray bytes, cut frames and bursts", &noise},
     {"ie152", "Microgram IE-152: framed weight, printing, stored weighings", &SimulatedIE152::model},
+    {"mbp1", "Microgram MBP-1 self-service post: card, display, printer, outputs", &SimulatedPoste::mbp1},
+    {"dsf1", "Microgram DSF-1 dosing post: card, keypad, display, printer, dose", &SimulatedPoste::dsf1},
+    {"trf1", "Fidens-Wifols TRF1 terminal: card, keypad, display, printer, outputs", &SimulatedTRF1::model},
 } + SimpleIndicators::peerModels();
 
 } // namespace

@@ -1,0 +1,10 @@
+#include "terminals/registroterminales.h"
+
+#include "devices/fabricadispositivos.h"
+#include "terminals/wiftrf1.h"
+
+void RegistrarTerminales() {
+    FabricaDispositivos::RegistrarIndicador(QStringLiteral("WifTRF1"), [](ReservaDispositivos& reserva) {
+        return std::make_unique<WifTRF1>(reserva);
+    });
+}

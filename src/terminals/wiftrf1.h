@@ -1,0 +1,199 @@
+#pragma once
+// The driver of the Fidens-Wifols TRF1 unattended terminal (model 17): card reader, keypad, a
+// display of two lines of 20 characters, a ticket printer with an optional cutter, relay outputs
+// and an activity light. It is one of its platform's indicators with no weighing of its own: a
+// recognised poll answer reports a neutral reading (stable, at zero, 0).
+//
+// Polls ("TDT" card reader, "KT0" keypad while data are keyed) go 300 ms after each answer,
+// never two at once; commands go between them, one at a time, the newest data of each kind
+// waiting while another runs, each sent at most four times.
+//
+// Pauses (section PausasWifols of the main INI file) give the terminal time before some commands
+// and before each card-reader poll. A pause never blocks: the frame waits on a timer, and the
+// driver sends nothing else to the terminal meanwhile.
+#include "compat/trebuc/clock.h"
+#include "compat/trebuc/temporizador.h"
+#include "devices/controladorimpresora.h"
+#include "devices/drivers/destinoorden.h"
+#include "devices/drivers/indicadorenlinea.h"
+#include "devices/eventosplataforma.h"
+#include "devices/impresionenindicador.h"
+#include "devices/salidasenindicador.h"
+#include "devices/terminalenindicador.h"
+#include "terminals/clsacepto.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class WifTRF1 final : public IndicadorEnLinea,
+                      public ImpresionEnIndicador,
+                      public SalidasEnIndicador,
+                      public TerminalEnIndicador,
+                      public EventosPlataforma {
+public:
+    // The running command while its answer is awaited.
+    enum Orden : int16_t {
+        Ninguna = 0,
+        Renglon = 1,      // "PIN", "PIG", "PIS" or "PA1"
+        Linea1 = 2,       // "LV1"
+        Linea2 = 3,       // "LV2"
+        ResetLector = 4,  // "TBT"
+        Papel = 5,        // "PDP"
+        FinPapel = 6,     // "PF1" / "PF0"
+        Salidas = 7,      // "RM" and a digit
+        Actividad = 8,    // "LEA" / "LEB"
+        Borrado = 9,      // "LB3"
+        ModoTeclado = 10, // "K0F" / "KXX"
+        ResetTeclas = 11, // "KI0"
+    };
+    struct Pausas {
+        int Linea = 0;   // before each print line and paper advance
+        int Papel = 0;   // before the paper check
+        int Flush = 0;   // before the paper end
+        int Display = 0; // before each display line, clear and activity command
+        int Lectura = 0; // before each card-reader poll
+    };
+    static constexpr int kIntervaloSondeo = 300;
+    static constexpr int16_t kEnvios = 4;
+    static constexpr const char* kSeccionPausas = "PausasWifols";
+
+    explicit WifTRF1(ReservaDispositivos& reserva, trebuc::Clock* clock = nullptr);
+    ~WifTRF1() override;
+
+    // ---- ControladorIndicador ------------------------------------------------------------
+    void WhoAmI(int16_t nb, bool vivo) override;
+    void FreeRun(bool start) override;
+    void Respuesta1(const QString& rx, int16_t res) override;
+    void Respuesta2(const QString& rx, int16_t res) override;
+    bool Zombi() const override { return IndicadorEnLinea::Zombi() && m_enCurso == Ninguna && !EnPausa(); }
+
+    // ---- ImpresionEnIndicador ------------------------------------------------------------
+    void ImprimLin(int16_t can, const QString& s, ControladorImpresora* amo) override;
+    void ConfirmarImpresion(ControladorImpresora* amo) override;
+    trebuc::Variant Recocinado(const trebuc::Variant& otr) override { return otr; }
+
+    // ---- SalidasEnIndicador --------------------------------------------------------------
+    void EnvioOrdenManiobra(int16_t msk, ClienteCanal* amo) override;
+
+    // ---- TerminalEnIndicador -------------------------------------------------------------
+    int16_t Num() const override { return static_cast<int16_t>(m_nb + 1); }
+    trebuc::Variant Peso() const override;
+    trebuc::Variant Tarjeta() const override;
+    void ResetTarjeta() override;
+    void ResetTeclado(bool forzar = false) override;
+
+    // ---- EventosPlataforma (the dialogue answers them; until then ok stays as it comes) ---
+    void AmoForm_Progreso(int16_t, const QString&) override {}
+    void AmoForm_PermisoParaVerificar(int16_t, int16_t&) override {}
+    void AmoForm_PermisoManiobra(int16_t, datManiobra&, int16_t&) override {}
+
+    // ---- what the dialogue uses ----------------------------------------------------------
+    // Both lines fitted to 20 characters and the keypad mode (0 none, 1, 2); nothing when equal
+    // to the last request.
+    void MostrarVisor(const QString& linea1, const QString& linea2, int16_t modo);
+    void BorrarVisor();
+    void IndicarActividad(bool activo);
+    clsAcepto& Acepto() { return m_acepto; }
+    int16_t EstadoDialogo() const { return m_estadoDialogo; }
+    void setEstadoDialogo(int16_t e) { m_estadoDialogo = e; }
+    // The platform's weight and stability, copied after each recognised answer.
+    float PesoPlataforma() const { return m_pesoPlataforma; }
+    bool EstaPlataforma() const { return m_estaPlataforma; }
+
+    // ---- state ---------------------------------------------------------------------------
+    Orden OrdenEnCurso() const { return m_enCurso; }
+    const Pausas& PausasActuales() const { return m_pausas; }
+    QChar Direccion() const { return m_direccion; }
+    bool EnPausa() const { return m_pausa.isActive() || !m_enEspera.empty(); }
+
+private:
+    enum Pendiente {
+        PResetLector,
+        PResetTeclado,
+        PDisplay,
+        PBorrado,
+        PRenglon,
+        PConfirmacion,
+        PSalidas,
+        PActividad,
+        NPendientes
+    };
+
+    template <typename T> class Dueno {
+    public:
+        void set(T* p) {
+            m_p = p;
+            m_vida = p ? p->lifetime() : std::weak_ptr<void>();
+        }
+        T* tomar() {
+            T* p = m_p && !m_vida.expired() ? m_p : nullptr;
+            set(nullptr);
+            return p;
+        }
+
+    private:
+        T* m_p = nullptr;
+        std::weak_ptr<void> m_vida;
+    };
+
+    void leerPausas();
+    void guardarPausas();
+
+    bool libre() const { return m_enCurso == Ninguna && !EnPausa(); }
+    void pedir(Pendiente p);
+    void servir(Pendiente p);
+    // The command goes to the line after its pause, the running command held meanwhile.
+    void enviar(Orden orden, const QString& letras, const QString& datos, int16_t espera, int pausa);
+    // Runs accion after ms, or at once when ms is 0 or less and nothing waits (later anyway
+    // with diferir); behind any pause already under way.
+    void pausar(int ms, std::function<void()> accion, bool diferir = false);
+    void finPausa();
+    // -1 when the command went again; otherwise its outcome.
+    int16_t comprobar(const QString& patron, const QString& rx, int16_t res, bool conEstado = true);
+    void terminar(); // running command 0, exchange closed
+    void finDisplay();
+    void finConfirmacion(int16_t res);
+    void servirPendiente();
+
+    // One step of the unattended dialogue after a recognised answer; the dialogue adds it.
+    void pasoDialogo() {}
+    void tic();
+    void sondearLector();
+    void sondearTeclado();
+
+    trebuc::Clock* m_clock;
+    Temporizador m_sondeo;
+    trebuc::ClockTimer m_pausa;
+    struct Espera {
+        int ms;
+        std::function<void()> accion;
+    };
+    std::deque<Espera> m_enEspera;
+    bool m_sondeoAplazado = false;
+    Pausas m_pausas;
+    QChar m_direccion = QChar(1);
+    QString m_tramaLector;
+
+    Orden m_enCurso = Ninguna;
+    QString m_ultimaTrama;
+    int16_t m_reintentos = 0;
+    bool m_pendientes[NPendientes] = {};
+
+    Dueno<ControladorImpresora> m_impresora;
+    QString m_renglon;
+    QString m_visor1, m_visor2;
+    int16_t m_modo = 0;
+    bool m_visorPedido = false; // whether any lines were asked for yet
+    DestinoOrden m_maniobra;
+    QString m_digitoSalidas;
+    bool m_actividad = false;
+
+    bool m_leido = false;
+    QString m_tarjeta;
+    float m_pesoPlataforma = 0.0f;
+    bool m_estaPlataforma = false;
+    clsAcepto m_acepto;
+    int16_t m_estadoDialogo = 0;
+};
