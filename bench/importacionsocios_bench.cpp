@@ -1,0 +1,90 @@
+// The customer text import: 50,000 lines into an empty customer table, then the same file
+// again (every line a rewrite), in ticks as the window runs them. Targets: under 60 s for each
+// run on the CI machine and no tick over 20 ms (counter "longest_tick_ms").
+#include "compat/dao/dao.h"
+#include "data/basedatos.h"
+#include "printing/importacionsocios.h"
+#include "startup/catalogotextos.h"
+#include "startup/general.h"
+#include "startup/importartexto.h"
+#include "startup/programa.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLineas = 50000;
+
+struct Entorno {
+    QTemporaryDir dir;
+    QString fichero;
+    Entorno() {
+        setCarpetaPrograma(dir.path());
+        Literal::CargarTextosBase();
+        ConfiguracionPorDefecto();
+        ImportarTextoPorDefecto();
+        dao::Database db;
+        AbrirBaseDatos(db);
+        db.Close();
+        fichero = dir.filePath(QStringLiteral("clientes.txt"));
+        QFile f(fichero);
+        f.open(QIODevice::WriteOnly);
+        for (int i = 1; i <= kLineas; ++i) {
+            const QByteArray codigo = QByteArray::number(i).rightJustified(6, '0');
+            f.write(codigo + QByteArray("CLIENTE " + codigo).leftJustified(30, ' ') +
+                    QByteArray("CALLE " + QByteArray::number(i % 500)).leftJustified(30, ' ') + "B" + codigo +
+                    "\r\n");
+        }
+    }
+};
+
+Entorno& entorno() {
+    static Entorno e;
+    return e;
+}
+
+void importar(benchmark::State& state, bool vaciar) {
+    Entorno& e = entorno();
+    qint64 pasoMasLargo = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (vaciar) {
+            dao::Database db = dao::DBEngine::Workspaces(0).OpenDatabase(General().BaseDatos);
+            db.Execute(QStringLiteral("DELETE FROM CLIENTE"));
+            db.Close();
+        }
+        ImportacionSocios imp(1);
+        imp.Abrir();
+        imp.setFichero(e.fichero);
+        state.ResumeTiming();
+        imp.Importar();
+        while (imp.Fase() == ImportacionSocios::Importando)
+            imp.Paso();
+        pasoMasLargo = std::max(pasoMasLargo, imp.PasoMasLargo());
+        if (imp.Importados() != kLineas) state.SkipWithError("lines were lost");
+    }
+    state.counters["longest_tick_ms"] = static_cast<double>(pasoMasLargo);
+}
+
+void BM_Importar50000Nuevos(benchmark::State& state) {
+    importar(state, true);
+}
+void BM_Importar50000Reescritos(benchmark::State& state) {
+    importar(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_Importar50000Nuevos)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Importar50000Reescritos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
