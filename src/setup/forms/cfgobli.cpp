@@ -1,7 +1,9 @@
 #include "setup/forms/cfgobli.h"
 
 #include "setup/forms/pagbasedatos.h"
+#include "setup/forms/pagoperativa.h"
 #include "setup/forms/pagreferencias.h"
+#include "setup/forms/pagtickets.h"
 #include "setup/opcionesgenerales.h"
 #include "startup/almacenini.h"
 #include "startup/catalogotextos.h"
@@ -21,7 +23,7 @@ using twips::rectTwips;
 namespace {
 
 // The design, in twips.
-constexpr double kAnchoPestanas = 9360, kAltoPestanas = 6360;
+constexpr double kAnchoPestanas = 10800, kAltoPestanas = 6360;
 
 // A tab whose options are not on this form yet: it shows nothing and changes nothing.
 class PaginaVacia : public PaginaOpciones {
@@ -49,16 +51,21 @@ CfgObli::CfgObli(QWidget* parent) : QDialog(parent), m_copia(General()) {
     SSTab->setObjectName(QStringLiteral("SSTab"));
     SSTab->setGeometry(rectTwips(120, 120, kAnchoPestanas, kAltoPestanas));
 
+    Imprimir = new PaginaImprimir(m_copia);
     Referencias = new PaginaReferencias(m_copia);
+    Automatico = new PaginaAutomatico(m_copia);
+    Numeradores = new PaginaNumeradores(m_copia);
+    Idioma = new PaginaIdioma(m_copia);
+    Seguridad = new PaginaSeguridad(m_copia);
+    Operativa = new PaginaOperativa(m_copia);
     BaseDatos = new PaginaBaseDatos(m_copia);
+    const std::array<PaginaOpciones*, kPestanas> paginas{Imprimir,    new PaginaVacia(m_copia),
+                                                         Referencias, Automatico,
+                                                         Numeradores, Idioma,
+                                                         Seguridad,   Operativa,
+                                                         BaseDatos};
     for (int i = 0; i < kPestanas; ++i) {
-        PaginaOpciones* p = nullptr;
-        if (i == OpcionesGenerales::kReferencias)
-            p = Referencias;
-        else if (i == OpcionesGenerales::kBaseDatos)
-            p = BaseDatos;
-        else
-            p = new PaginaVacia(m_copia);
+        PaginaOpciones* p = paginas[static_cast<size_t>(i)];
         m_paginas[static_cast<size_t>(i)] = p;
         SSTab->addTab(
             p, QStringLiteral("TXT%1").arg(OpcionesGenerales::TextoPestana(i), 4, 10, QLatin1Char('0')));

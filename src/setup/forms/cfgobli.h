@@ -10,8 +10,14 @@
 #include <array>
 
 class PaginaOpciones;
+class PaginaAutomatico;
 class PaginaBaseDatos;
+class PaginaIdioma;
+class PaginaImprimir;
+class PaginaNumeradores;
+class PaginaOperativa;
 class PaginaReferencias;
+class PaginaSeguridad;
 class QPushButton;
 class QTabWidget;
 
@@ -29,7 +35,13 @@ public:
 
     // The controls, named as on the design.
     QTabWidget* SSTab = nullptr;
+    PaginaImprimir* Imprimir = nullptr;
     PaginaReferencias* Referencias = nullptr;
+    PaginaAutomatico* Automatico = nullptr;
+    PaginaNumeradores* Numeradores = nullptr;
+    PaginaIdioma* Idioma = nullptr;
+    PaginaSeguridad* Seguridad = nullptr;
+    PaginaOperativa* Operativa = nullptr;
     PaginaBaseDatos* BaseDatos = nullptr;
     QPushButton* Acepto = nullptr;
     QPushButton* Abando = nullptr;

@@ -1,6 +1,7 @@
 // The general options and the direct-entry parameters, offscreen, on a program folder with a
 // real database: what Accept writes to section GENERAL, what acts at once, and the utilities.
 #include "../fixture.h"
+#include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "data/forms/utilidb.h"
 #include "data/forms/utilidbx.h"
@@ -8,17 +9,21 @@
 #include "setup/forms/cfgobli.h"
 #include "setup/forms/edipardir.h"
 #include "setup/forms/pagbasedatos.h"
+#include "setup/forms/pagoperativa.h"
 #include "setup/forms/pagreferencias.h"
+#include "setup/forms/pagtickets.h"
 #include "startup/almacenini.h"
 #include "startup/bloques.h"
 #include "support/recordingmessages.h"
 #include "support/screenshot.h"
+#include "ui/toolkit/claveoperador.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -408,6 +413,269 @@ TEST_F(EdiParDirTest, NoReferenceInUseShowsNoRowAndChangesNothing) {
         EXPECT_FALSE(d.frm[i]->isVisible()) << i;
     d.Acepto->click();
     EXPECT_EQ(g.UsoDirecto, antes.UsoDirecto);
+}
+
+} // namespace
+
+namespace {
+
+// The tabs of tickets, numbering, automatic weighing, operation, security and language.
+class OpcionesTest : public CfgObliTest {
+protected:
+    static void ejecutar(const QString& sql) {
+        dao::Database db = dao::DBEngine::Workspaces(0).OpenDatabase(General().BaseDatos);
+        db.Execute(sql);
+        db.Close();
+    }
+};
+
+TEST_F(OpcionesTest, TicketOptionsArePutRightAtLoad) {
+    General().TicketEntrada = 5;
+    General().TipoSalida = 7;
+    {
+        CfgObli f;
+        f.show();
+        saveScreenshot(&f, "cfgobli_imprimir");
+        EXPECT_TRUE(f.Imprimir->TkEnt[0]->isChecked());
+        EXPECT_EQ(f.Imprimir->TkEnt[0]->text(), "Nunca");
+        EXPECT_TRUE(f.Imprimir->TpoTk[1]->isChecked());
+        clic(f.Abando);
+    }
+    // the corrections act at once, accepted or not
+    EXPECT_EQ(General().TicketEntrada, 0);
+    EXPECT_EQ(General().TipoSalida, 1);
+    CfgObli f;
+    f.show();
+    clic(f.Imprimir->TkSal[2]);
+    clic(f.Acepto);
+    const auto k = general();
+    EXPECT_EQ(k.value("TicketEntrada"), "0");
+    EXPECT_EQ(k.value("TicketSalida"), "2");
+    EXPECT_EQ(k.value("TipoSalida"), "1");
+}
+
+TEST_F(OpcionesTest, CountersAreRaisedToTheHighestStored) {
+    ejecutar("INSERT INTO TRANSITO (IDENTI) VALUES (57)");
+    ejecutar("INSERT INTO TRANSITO (IDENTI) VALUES (12)");
+    ejecutar("INSERT INTO PESADA (NUMPES) VALUES (450)");
+    General().Entrada = 10;
+    General().Partida = 900;
+    {
+        CfgObli f;
+        f.show();
+        pestana(f, 4);
+        PaginaNumeradores& p = *f.Numeradores;
+        EXPECT_EQ(p.NumEnt->text(), "000010");
+        EXPECT_EQ(p.NumEnt->font().fixedPitch() || QFontInfo(p.NumEnt->font()).fixedPitch(), true);
+        clic(p.AjusteEnt);
+        EXPECT_EQ(p.NumEnt->text(), "000057");
+        EXPECT_EQ(General().Entrada, 10); // the button only changes the box
+        saveScreenshot(&f, "cfgobli_numeradores");
+        clic(f.Abando);
+    }
+    CfgObli f;
+    f.show();
+    clic(f.Acepto);
+    EXPECT_EQ(General().Entrada, 57);
+    EXPECT_EQ(General().Partida, 900);
+    EXPECT_EQ(general().value("Partida"), "900");
+
+    ejecutar("DELETE FROM TRANSITO");
+    CfgObli vacio;
+    vacio.show();
+    vacio.Numeradores->NumEnt->clear();
+    clic(vacio.Acepto);
+    EXPECT_EQ(General().Entrada, 0);
+}
+
+TEST_F(OpcionesTest, CounterAdjustmentTellsAnEngineErrorAndKeepsTheBox) {
+    RecordingMessages mensajes;
+    General().TablaPesadas = "NOEXISTE";
+    CfgObli f;
+    f.show();
+    pestana(f, 4);
+    f.Numeradores->NumSal->setText("33");
+    clic(f.Numeradores->AjusteSal);
+    EXPECT_EQ(mensajes.count(), 1);
+    EXPECT_EQ(f.Numeradores->NumSal->text(), "33");
+}
+
+TEST_F(OpcionesTest, AutomaticAndNumberingStoreAsTyped) {
+    General().MemorizarVehiculos = 4;
+    General().AsignarEnEntrada = true;
+    General().MostrarEnEntrada = true;
+    CfgObli f;
+    f.show();
+    pestana(f, 3);
+    PaginaAutomatico& a = *f.Automatico;
+    EXPECT_EQ(a.PesoMini->text(), "150");
+    EXPECT_EQ(a.txMinMin->text(), "20");
+    for (QRadioButton* o : a.opMmTar)
+        EXPECT_FALSE(o->isChecked());
+    a.txNtoMin->setText("5000");
+    a.txNtoMax->setText("100");
+    a.T_O_Est->clear();
+    QTest::keyClicks(a.T_O_Est, "1a2");
+    EXPECT_EQ(a.T_O_Est->text(), "12");
+    saveScreenshot(&f, "cfgobli_automatico");
+    pestana(f, 4);
+    EXPECT_TRUE(f.Numeradores->Most->isVisible());
+    clic(f.Numeradores->AsgSal);
+    EXPECT_FALSE(f.Numeradores->Most->isVisible());
+    clic(f.Acepto);
+    const ConfigGeneral& g = General();
+    EXPECT_EQ(g.MemorizarVehiculos, 0);
+    EXPECT_EQ(g.NetoMinimo, 5000);
+    EXPECT_EQ(g.NetoMaximo, 100);
+    EXPECT_EQ(g.TiempoEstablidad, 12);
+    EXPECT_FALSE(g.AsignarEnEntrada);
+    EXPECT_TRUE(g.MostrarEnEntrada);
+}
+
+TEST_F(OpcionesTest, OperationTabDependentBoxes) {
+    ConfigGeneral& g = General();
+    g.TouchScreen = g.TecladoVehiculos = g.TecladoTransitos = g.TecladoDatos = true;
+    g.TransitosSiempreVisible = true;
+    CfgObli f;
+    f.show();
+    pestana(f, 7);
+    PaginaOperativa& p = *f.Operativa;
+    saveScreenshot(&f, "cfgobli_operativa");
+    EXPECT_TRUE(p.ckTecTra->isEnabled());
+    clic(p.ckUsoTrans);
+    EXPECT_FALSE(p.ckSiemVisTra->isChecked());
+    EXPECT_FALSE(p.ckTecTra->isChecked());
+    EXPECT_FALSE(p.ckTecTra->isEnabled());
+    EXPECT_FALSE(p.frTrans->isVisible());
+    clic(p.ckUsoTrans);
+    EXPECT_FALSE(p.ckSiemVisTra->isChecked());
+    EXPECT_FALSE(p.ckTecTra->isChecked());
+    EXPECT_TRUE(p.ckTecTra->isEnabled());
+    clic(p.ckUsoVehic);
+    clic(f.Acepto);
+    const auto k = general();
+    EXPECT_EQ(k.value("UsoTransitos"), "1");
+    EXPECT_EQ(k.value("UsoVehiculos"), "0");
+    EXPECT_FALSE(g.TecladoVehiculos);
+    EXPECT_TRUE(g.TecladoDatos);
+
+    CfgObli otra;
+    otra.show();
+    pestana(otra, 7);
+    clic(otra.Operativa->ckSiemVisTra);
+    clic(otra.Operativa->chkTouch);
+    EXPECT_FALSE(otra.Operativa->ckTecDat->isChecked());
+    EXPECT_FALSE(otra.Operativa->frTouch->isVisible());
+    clic(otra.Acepto);
+    EXPECT_EQ(general().value("UsoTransitos"), "2");
+    EXPECT_FALSE(g.TouchScreen);
+    EXPECT_FALSE(g.TecladoDatos);
+}
+
+TEST_F(OpcionesTest, PasswordMismatchStopsBeforeAnythingIsTaken) {
+    ASSERT_TRUE(PonerPassword(General().Password1, "ZZ"));
+    General().PermisoSalidaOperador = 3;
+    const auto antes = general();
+    CfgObli f;
+    f.show();
+    f.activateWindow();
+    pestana(f, 6);
+    PaginaSeguridad& s = *f.Seguridad;
+    EXPECT_EQ(s.lbEstado[1]->text(), "Hay una clave puesta");
+    EXPECT_EQ(s.lbEstado[2]->text(), "No hay clave puesta");
+    EXPECT_TRUE(s.ckSalOp->isChecked());
+    EXPECT_TRUE(s.ckApaOp->isChecked());
+    saveScreenshot(&f, "cfgobli_seguridad");
+    pestana(f, 2);
+    clic(f.Referencias->Habilitado[0]);
+    s.txClave[1]->setText("AAAA");
+    s.txRepe[1]->setText("AAAB");
+    s.txClave[2]->setText("BB");
+    s.txRepe[2]->setText("BB");
+    clic(f.Acepto);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.SSTab->currentIndex(), 6);
+    EXPECT_EQ(s.txRepe[1]->text(), "");
+    EXPECT_EQ(s.txRepe[2]->text(), "BB");
+    EXPECT_EQ(f.focusWidget(), s.txRepe[1]);
+    EXPECT_TRUE(PasswordCorrecta(General().Password1, "ZZ"));
+    EXPECT_TRUE(SinPassword(General().Password2));
+    EXPECT_EQ(General().UsoCliente, 7);
+    EXPECT_EQ(general(), antes);
+
+    // typed keys are upper-cased; lower and upper case agree
+    s.txRepe[1]->setFocus();
+    QTest::keyClicks(s.txRepe[1], "aaaa");
+    EXPECT_EQ(s.txRepe[1]->text(), "AAAA");
+    s.txClave[2]->setText("bb");
+    clic(s.ckSalOp);
+    clic(f.Acepto);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(PasswordCorrecta(General().Password1, "AAAA"));
+    EXPECT_TRUE(PasswordCorrecta(General().Password2, "BB"));
+    EXPECT_EQ(General().PermisoSalidaOperador, 2);
+    EXPECT_EQ(General().UsoCliente, 0);
+}
+
+TEST_F(OpcionesTest, EmptyPairsKeepPasswordsAndTheMasterOpensBothLevels) {
+    ASSERT_TRUE(PonerPassword(General().Password1, "ZZ"));
+    ASSERT_TRUE(PonerPassword(General().Password2, "YY"));
+    CfgObli f;
+    f.show();
+    pestana(f, 6);
+    PaginaSeguridad& s = *f.Seguridad;
+    QTest::keyClicks(s.txClave[3], "12a34");
+    EXPECT_EQ(s.txClave[3]->text(), "1234");
+    s.txRepe[3]->setText("1234");
+    clic(s.ckSinClave[2]);
+    EXPECT_FALSE(s.txClave[2]->isEnabled());
+    clic(f.Acepto);
+    EXPECT_TRUE(PasswordCorrecta(General().Password1, "ZZ"));
+    EXPECT_TRUE(SinPassword(General().Password2));
+    EXPECT_TRUE(PasswordCorrecta(General().ClaveMaestra, "1234"));
+    EXPECT_FALSE(general().value("ClaveMaestra").contains("1234"));
+    EXPECT_TRUE(ClaveOperador::Abre(General().Password1, "1234"));
+    ASSERT_TRUE(PonerPassword(General().Password2, "YY"));
+    EXPECT_TRUE(ClaveOperador::Abre(General().Password2, "1234"));
+}
+
+TEST_F(OpcionesTest, LanguageActsAtOnceAndAcceptKeepsIt) {
+    escribir("a.lgj", "[CfgObli]\r\n0000:General options'\r\n");
+    escribir("B.LGJ", "[CfgObli]\r\n0000:Options'\r\n");
+    General().Idioma = "gone.lgj";
+    {
+        CfgObli f;
+        f.show();
+        pestana(f, 5);
+        PaginaIdioma& p = *f.Idioma;
+        saveScreenshot(&f, "cfgobli_idioma");
+        ASSERT_EQ(p.LstIdio->count(), 3);
+        EXPECT_EQ(p.LstIdio->itemText(0), "(nativo)");
+        EXPECT_EQ(p.LstIdio->itemText(2), "B.LGJ");
+        EXPECT_EQ(p.LstIdio->currentIndex(), -1);
+        EXPECT_EQ(p.lbIdioAct->text(), "gone.lgj");
+        clic(p.ActvIdio); // nothing selected: nothing changes
+        clic(f.Acepto);
+    }
+    EXPECT_EQ(General().Idioma, "gone.lgj");
+    {
+        CfgObli f;
+        f.show();
+        pestana(f, 5);
+        f.Idioma->LstIdio->setCurrentIndex(1);
+        clic(f.Idioma->ActvIdio);
+        EXPECT_EQ(General().Idioma, "a.lgj");
+        EXPECT_EQ(f.Idioma->lbIdioAct->text(), "a.lgj");
+        EXPECT_EQ(f.windowTitle(), "Opciones generales"); // open forms keep their captions
+        clic(f.Abando);
+    }
+    EXPECT_EQ(General().Idioma, "a.lgj");
+    CfgObli f;
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "General options");
+    clic(f.Acepto);
+    EXPECT_EQ(general().value("Idioma"), "a.lgj");
+    Literal::CargarTextosBase();
 }
 
 } // namespace
