@@ -16,6 +16,7 @@
 #include "devices/reservadispositivos.h"
 #include "printing/impresora.h"
 #include "setup/abridoresportal.h"
+#include "setup/forms/cfgobli.h"
 #include "setup/forms/portaltec.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
@@ -179,6 +180,10 @@ int main(int argc, char** argv) {
         // the service portal, and the screens it opens as each of them is built (a screen
         // not registered in AbridoresPortal::Registro() shows as not available)
         setPortalServicio(&PortalTec::Puerta());
+        AbridoresPortal::Registro().Opciones = [](QWidget* amo) {
+            CfgObli opciones(amo);
+            opciones.exec();
+        };
         if (PantallaOperativa* operativa = ObtenerPantallaOperativa()) operativa->Arranque(General().EjecucionOculta);
 
         BucleEspera bucle([] {

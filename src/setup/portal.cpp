@@ -3,6 +3,7 @@
 #include "startup/configdispositivos.h"
 #include "startup/estacionservicio.h"
 #include "startup/general.h"
+#include "startup/palabrauso.h"
 
 #include <cmath>
 
@@ -33,7 +34,7 @@ Visibilidad VisibilidadBotones(int16_t modo, bool versionServicio, bool conMemor
 }
 
 bool AuxiliarNavegable(int16_t uso) {
-    return uso > 0 && (uso & 64) == 0;
+    return uso > 0 && (uso & UsoValorDirecto) == 0;
 }
 
 Apilado ColocarDatos(const ConfigGeneral& g, int arribaDisenada,

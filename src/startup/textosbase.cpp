@@ -478,6 +478,10 @@ constexpr Texto kCfgObli[] = {
     {105, u"Límites peso bruto"},
     {106, u"Tipos de I.V.A."},
     {107, u"Apagado de equipo por operador "},
+    {108, u"Clave &Maestra"},
+    {109, u"Sin clave"},
+    {110, u"Hay una clave puesta"},
+    {111, u"No hay clave puesta"},
 };
 constexpr Texto kCfgtaras[] = {
     {1, u"Vehículos Memorizados"},

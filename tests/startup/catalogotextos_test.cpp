@@ -26,7 +26,7 @@ struct FilaGrupo {
 const FilaGrupo kGrupos[] = {
     {"BrwCli", 4, {}},       {"BrwPrd", 4, {}},        {"BrwPrv", 4, {}},       {"BrwTrp", 4, {}},
     {"BrwAux", 4, {}},       {"BrwVeh", 8, {}},        {"cfgASCII", 21, {}},    {"CfgLins", 2, {}},
-    {"CfgObli", 108, {}},    {"cfgtaras", 17, {0}},    {"cfgtrans", 22, {0}},   {"NvaMask", 4, {0}},
+    {"CfgObli", 112, {}},    {"cfgtaras", 17, {0}},    {"cfgtrans", 22, {0}},   {"NvaMask", 4, {0}},
     {"EdiMask", 10, {0}},    {"EdMaskWrd", 8, {0, 1}}, {"EdiPlata", 40, {}},    {"EdiSeries", 4, {}},
     {"EditCli", 6, {}},      {"editcom", 16, {}},      {"EditImp", 5, {}},      {"EditInd", 27, {}},
     {"EditRep", 4, {}},      {"EditPrd", 11, {}},      {"EditPrv", 5, {}},      {"EditTrp", 5, {}},
@@ -83,7 +83,7 @@ TEST_F(TextosBaseTest, BuiltInTextsAreExactlyTheListedOnes) {
             if (!t.isEmpty())
                 h.addData((QString::number(g) + u'\t' + QString::number(n) + u'\t' + t + u'\n').toUtf8());
         }
-    EXPECT_EQ(h.result().toHex(), QByteArray("34f00c593e56285791155e5df9b7c3f4ee8388de"));
+    EXPECT_EQ(h.result().toHex(), QByteArray("489771a8fdd4767a97634414ec193e95d240911f")) << h.result().toHex().toStdString();
 }
 
 TEST_F(TextosBaseTest, TextsKeepBlanksAccentsAndApostrophes) {

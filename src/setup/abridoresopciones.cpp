@@ -1,0 +1,6 @@
+#include "setup/abridoresopciones.h"
+
+AbridoresOpciones& AbridoresOpciones::Registro() {
+    static AbridoresOpciones registro;
+    return registro;
+}
