@@ -244,9 +244,14 @@ qint64 Database::Execute(const QString& sql, const trebuc::VariantList& params) 
 
 qint64 Database::RecordsAffected() const { return stateOf(d).recordsAffected; }
 
+void Database::LockForWrite() const {
+    detail::Connection& c = stateOf(d).connection();
+    if (c.workspaceDepth() > 0) c.beforeWrite();
+}
+
 void Database::Compact() const {
     detail::Connection& c = stateOf(d).connection();
-    if (c.workspaceDepth > 0) throw DaoError::make(errInvalidOperation);
+    if (c.workspaceDepth() > 0) throw DaoError::make(errInvalidOperation);
     c.beforeWrite();
     c.exec(QStringLiteral("VACUUM"));
     c.schemaChanged();

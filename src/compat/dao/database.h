@@ -41,6 +41,10 @@ public:
                             const trebuc::VariantList& params = {}) const;
     qint64 Execute(const QString& sql, const trebuc::VariantList& params = {}) const;
     qint64 RecordsAffected() const;
+    // Inside a workspace transaction, takes this file's write lock now, as the transaction's
+    // first write would (waiting at most the lock timeout, else 3260), so that what it reads
+    // from here on stays as it reads it until it ends. Nothing outside a transaction.
+    void LockForWrite() const;
 
     // Rebuilds the file in place (VACUUM); not inside a transaction.
     void Compact() const;
