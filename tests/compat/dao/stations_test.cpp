@@ -185,3 +185,24 @@ TEST_F(StationsTest, ARolledBackTransactionLetsTheOtherStationGoOn) {
     EXPECT_EQ(customers("A"), 1);
     EXPECT_EQ(highestCode(), 2);
 }
+
+// A list still reading when the operation first writes: its reader is finished on the data it
+// started on, and the write then begins on what the other station has committed since.
+TEST_F(StationsTest, AReaderLeftOpenBeforeTheFirstWriteDoesNotMakeItFail) {
+    for (int code = 2; code <= 300; ++code) addCustomer(code, "A");
+    OtherStation other(folder.path());
+    ASSERT_TRUE(other.started());
+    ASSERT_EQ(other.order('t'), 'k');
+    ws().BeginTrans();
+    dao::Recordset list = db.OpenRecordset("SELECT CODCLI FROM CLIENTE ORDER BY CODCLI", dao::dbOpenDynaset);
+    ASSERT_EQ(list.Value(0).toLong(), 1); // only the first rows are read yet
+    EXPECT_EQ(other.order('w'), 'k') << "an open reader holds no lock";
+    addCustomer(302, "A");
+    EXPECT_EQ(other.order('w'), 'L') << "this station holds the lock from its first write";
+    list.MoveLast();
+    EXPECT_EQ(list.Value(0).toLong(), 300) << "the reader ends on the data it started on";
+    list.Close();
+    ws().CommitTrans();
+    EXPECT_EQ(highestCode(), 302);
+    EXPECT_EQ(customers("B"), 1);
+}

@@ -539,6 +539,23 @@ TEST_F(BdRedudavTest, ANumberAnotherStationTookDuringTheOperationIsNotGivenAgain
     EXPECT_EQ(columna("SELECT NUMPES FROM PESADA ORDER BY NUMPES"), (QList<int32_t>{5, 6, 7}));
 }
 
+// The operation reads the highest entry number inside its open transaction, another station
+// registers a transit, then the operation registers its own: it takes the next number.
+TEST_F(BdRedudavTest, ATransitAnotherStationRegisteredAfterTheOperationReadDoesNotFailIt) {
+    transitos({20});
+    ASSERT_TRUE(QDir(dir.path()).mkdir("otra"));
+    EstacionHija otra(dir.file("otra"), General().BaseDatos);
+    ASSERT_TRUE(otra.lanzada());
+    store.InicioTransaccion();
+    EXPECT_EQ(cuenta("SELECT MAX(IDENTI) FROM TRANSITO"), 20);
+    EXPECT_EQ(otra.orden('e'), 'k') << "the operation has only read: nothing to wait for";
+    const int32_t n = transito();
+    store.CompletoTransaccion();
+    EXPECT_GT(n, 20);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TRANSITO"), 3);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (SELECT DISTINCT IDENTI FROM TRANSITO)"), 3);
+}
+
 // The other station asks for a number the moment this station's insert starts: it waits for
 // this station's transaction and then takes the next free number.
 TEST_F(BdRedudavTest, ChoosingTheNumberAndInsertingItAreOneTransaction) {
