@@ -4,11 +4,11 @@
 // after one action; anything well below a tenth of a second shows no stall.
 //
 // Release, shared machine under load (wall / CPU), rows read as shown:
-//   transit list built and first screen painted   137 ms / 92 ms  (all rows read: 1206 / 893)
-//   first row to the last, scrolled and painted   2.1 ms / 1.8 ms
-//   a screen down                                  20 ms / 16 ms   (27 ms)
-//   delete                                         0.55 ms / 0.39 ms (0.68 ms)
-//   vehicles unfiltered, "12", "1234-B"            26 / 8.6 / 5.7 ms (97 / 9.9 / 8.7 ms)
+//   transit list built and first screen painted   86 ms / 53 ms   (all rows read: 1206 / 893)
+//   first row to the last, scrolled and painted   3.0 ms / 2.0 ms
+//   a screen down                                  16 ms / 12 ms   (27 ms)
+//   delete                                         0.35 ms         (0.68 ms)
+//   vehicles unfiltered, "12", "1234-B"            20 / 7.0 / 6.8 ms (97 / 9.9 / 8.7 ms)
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "startup/catalogotextos.h"

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 namespace dao {
 
@@ -264,8 +265,12 @@ QList<trebuc::Variant> Database::ReadColumn(const QString& source, const trebuc:
     detail::Connection& c = stateOf(d).connection();
     detail::Connection::Statement s = prepareRead(c, source, params);
     const int16_t type = detail::describeColumn(c, s, 0).type;
+    // gathered where growing moves the values instead of copying them
+    std::vector<trebuc::Variant> read;
+    while (s.step()) read.push_back(JetValue::column(s, 0, type));
     QList<trebuc::Variant> out;
-    while (s.step()) out.append(JetValue::column(s, 0, type));
+    out.reserve(qsizetype(read.size()));
+    for (trebuc::Variant& v : read) out.append(std::move(v));
     return out;
 }
 
