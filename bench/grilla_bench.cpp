@@ -2,6 +2,13 @@
 // transit list, moving through it a page at a time and deleting from it, and 50,000
 // memorised vehicles filtered by a typed plate. Each figure is what the operator waits for
 // after one action; anything well below a tenth of a second shows no stall.
+//
+// Release, shared machine under load (wall / CPU), rows read as shown:
+//   transit list built and first screen painted   86 ms / 53 ms   (all rows read: 1206 / 893)
+//   first row to the last, scrolled and painted   3.0 ms / 2.0 ms
+//   a screen down                                  16 ms / 12 ms   (27 ms)
+//   delete                                         0.35 ms         (0.68 ms)
+//   vehicles unfiltered, "12", "1234-B"            20 / 7.0 / 6.8 ms (97 / 9.9 / 8.7 ms)
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "startup/catalogotextos.h"
@@ -98,9 +105,29 @@ void BM_ConstruirTransitos(benchmark::State& state) {
     banco();
     for (auto _ : state) {
         Lista l(std::make_unique<auxVtran>());
+        QCoreApplication::processEvents(); // the first screen painted
         benchmark::DoNotOptimize(l.browser->rowCount());
     }
     state.counters["rows"] = kTransitos;
+}
+
+// From the first row to the last one, scrolled there and painted, and back.
+void BM_HastaLaUltimaTransitos(benchmark::State& state) {
+    banco();
+    Lista l(std::make_unique<auxVtran>());
+    QCoreApplication::processEvents();
+    QAbstractItemModel* m = l.grid->model();
+    for (auto _ : state) {
+        l.grid->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+        l.grid->scrollToBottom();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(l.browser->idActual());
+        state.PauseTiming();
+        l.grid->setCurrentIndex(m->index(0, 0));
+        l.grid->scrollToTop();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
 }
 
 void BM_PaginaAbajoTransitos(benchmark::State& state) {
@@ -140,6 +167,7 @@ void BM_FiltrarVehiculos(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ConstruirTransitos)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HastaLaUltimaTransitos)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PaginaAbajoTransitos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EliminarTransito)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_FiltrarVehiculos)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -108,10 +108,18 @@ QString bdRedudav::registrarPesada(int32_t id, int16_t ixM, bool incrementar, in
     const bool asignar = g.AsignarEnEntrada;
     const bool buscar = incrementar && !asignar;
 
-    // The number is chosen and its row inserted in one transaction: another station that
-    // took the number meanwhile makes the insert fail, it is never given twice.
+    // The number is chosen and its row inserted in one transaction that holds the file's
+    // write lock from before the choice: another station waits for it (at most the lock
+    // timeout) and then sees the number taken, so no number is given twice.
     dao::Transaction transaccion(espacio());
     dao::Recordset rs = m_db.OpenRecordset(tabla, dao::dbOpenTable);
+    try {
+        m_db.LockForWrite();
+    } catch (const dao::DaoError& e) {
+        m_fila = 0;
+        nPar = 0;
+        return e.Description();
+    }
     int32_t numero = 0;
     if (asignar) numero = incrementar && g.IncrementarPartida ? id + ixM : id;
     else if (incrementar) numero = ultimoNumero(g.Partida, ultimoGuardado(tabla, kNumpes));

@@ -10,7 +10,8 @@
 // high numbers of the last round are not ahead any more, so numbering goes on from the
 // counter (0, 1, ...). A number still stored is skipped. Choosing a number and inserting its
 // row happen in one transaction (nested in the caller's), so two stations sharing the file
-// never both take one number: the later one fails with the engine's lock error instead. The
+// never both take one number: the later one waits for the file's write lock (the engine's
+// lock timeout at most, else its lock error) and then takes the next free number. The
 // counters go to the settings files at each number: a number taken by an operation that is
 // rolled back stays used (a gap), never issued again.
 //

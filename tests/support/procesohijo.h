@@ -7,7 +7,8 @@
 
 struct ProcesoHijo {
     pid_t pid = -1;
-    int fd = -1; // the parent's end of the pipe
+    int fd = -1;      // the parent's end of the pipe
+    int fdOrden = -1; // the parent's end of a second pipe, for orders to the child
 };
 
 // Runs the tests matching filtro (a gtest filter) in a child with the folder and mode given;
@@ -18,12 +19,15 @@ ProcesoHijo LanzarHijo(const QString& filtro, const QString& carpeta, const QStr
 char EsperarSenalHijo(int fd, const char* senales);
 // Kills the child after retrasoUs microseconds and reaps it.
 void MatarHijo(ProcesoHijo& h, int retrasoUs = 0);
+// Sends the child one order character (read there with EsperarSenalHijo(encargo.fdOrden, ...)).
+void OrdenAlHijo(const ProcesoHijo& h, char c);
 
 // The child's side: what it was given (an empty folder when it runs as an ordinary test).
 struct EncargoHijo {
     QString carpeta;
     int fd = -1;
     QString modo;
+    int fdOrden = -1;
 };
 EncargoHijo EncargoDelHijo();
 void SenalAlPadre(int fd, char c);

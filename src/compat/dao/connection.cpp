@@ -87,6 +87,7 @@ Connection::Statement& Connection::Statement::operator=(Statement&& o) noexcept 
 }
 
 bool Connection::Statement::step() {
+    if (m_conn->needsBegin(m_stmt)) m_conn->beforeWrite();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -148,6 +149,14 @@ sqlite3_stmt* Connection::prepareOwn(const QString& sql) {
 
 void Connection::exec(const QString& sql) {
     sqlite3_stmt* s = prepareOwn(sql);
+    if (needsBegin(s)) {
+        try {
+            beforeWrite();
+        } catch (...) {
+            sqlite3_finalize(s);
+            throw;
+        }
+    }
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
@@ -235,9 +244,94 @@ DaoError Connection::error(int rc, const QString& sql) const {
     return DaoError(errReserved, msg, msg);
 }
 
-void Connection::beforeWrite() {
+void Connection::drainLive() {
     const QList<LiveCursor*> live = m_live;
     for (LiveCursor* c : live) c->drain();
+}
+
+void Connection::beforeWrite() {
+    drainLive();
+    if (m_wsDepth > 0 && !m_wsWriting) beginWriting();
+}
+
+// A write that was not announced still takes the lock before it runs.
+bool Connection::needsBegin(sqlite3_stmt* s) const {
+    return m_wsDepth > 0 && !m_wsWriting && !m_beginning && !sqlite3_stmt_busy(s) && !sqlite3_stmt_readonly(s);
+}
+
+namespace {
+QString workspaceSavepoint(int level) { return QStringLiteral("dao_ws%1").arg(level); }
+} // namespace
+
+void Connection::beginWriting() {
+    // Waits for another station's lock as long as the busy timeout lets it; past that 3260,
+    // and nothing of the transaction has been written. (BEGIN IMMEDIATE counts as a write.)
+    m_beginning = true;
+    try {
+        execCached(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        m_beginning = false;
+        throw;
+    }
+    try {
+        for (int level = 2; level <= m_wsDepth; ++level)
+            execCached(QStringLiteral("SAVEPOINT ") + workspaceSavepoint(level));
+    } catch (...) {
+        m_beginning = false;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    m_beginning = false;
+    m_wsWriting = true;
+}
+
+void Connection::joinWorkspace(int depth) {
+    m_wsDepth = depth;
+    m_wsWriting = false;
+}
+
+void Connection::beginWorkspaceLevel() {
+    if (m_wsWriting) execCached(QStringLiteral("SAVEPOINT ") + workspaceSavepoint(m_wsDepth + 1));
+    ++m_wsDepth;
+}
+
+void Connection::commitWorkspaceLevel() {
+    if (m_wsWriting) {
+        if (m_wsDepth == 1) {
+            try {
+                execCached(QStringLiteral("COMMIT"));
+            } catch (...) {
+                // an error that ended the engine's transaction leaves only the level to roll back
+                if (sqlite3_get_autocommit(m_db)) m_wsWriting = false;
+                throw;
+            }
+            m_wsWriting = false;
+        } else {
+            execCached(QStringLiteral("RELEASE ") + workspaceSavepoint(m_wsDepth));
+        }
+    }
+    --m_wsDepth;
+}
+
+void Connection::rollbackWorkspaceLevel() {
+    // an engine error may have rolled the whole transaction back already
+    if (m_wsWriting && sqlite3_get_autocommit(m_db)) {
+        m_wsWriting = false;
+        schemaChanged();
+    }
+    if (m_wsWriting) {
+        drainLive();
+        if (m_wsDepth == 1) {
+            execCached(QStringLiteral("ROLLBACK"));
+            m_wsWriting = false;
+        } else {
+            const QString name = workspaceSavepoint(m_wsDepth);
+            execCached(QStringLiteral("ROLLBACK TO ") + name);
+            execCached(QStringLiteral("RELEASE ") + name);
+        }
+        schemaChanged();
+    }
+    --m_wsDepth;
 }
 
 void Connection::useTable(const QString& name, int delta) {
@@ -308,21 +402,29 @@ void Connection::schemaChanged() {
     }
 }
 
-Connection::Savepoint::Savepoint(Connection& c) : m_conn(c), m_id(++c.m_savepoints) {
-    m_conn.execCached(QStringLiteral("SAVEPOINT dao_op%1").arg(m_id));
+Connection::Savepoint::Savepoint(Connection& c) : m_conn(c), m_id(c.m_savepoints + 1) {
+    m_conn.beforeWrite();
+    if (sqlite3_get_autocommit(m_conn.m_db)) {
+        m_conn.execCached(QStringLiteral("BEGIN IMMEDIATE"));
+        m_own = true;
+    } else {
+        m_conn.execCached(QStringLiteral("SAVEPOINT dao_op%1").arg(m_id));
+    }
+    ++m_conn.m_savepoints;
 }
 
 Connection::Savepoint::~Savepoint() {
     if (!m_done) {
-        sqlite3_exec(m_conn.m_db, QStringLiteral("ROLLBACK TO dao_op%1; RELEASE dao_op%1").arg(m_id).toUtf8().constData(),
-                     nullptr, nullptr, nullptr);
+        const QString sql = m_own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO dao_op%1; RELEASE dao_op%1").arg(m_id);
+        if (!m_own || !sqlite3_get_autocommit(m_conn.m_db))
+            sqlite3_exec(m_conn.m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
         m_conn.schemaChanged();
     }
     --m_conn.m_savepoints;
 }
 
 void Connection::Savepoint::commit() {
-    m_conn.execCached(QStringLiteral("RELEASE dao_op%1").arg(m_id));
+    m_conn.execCached(m_own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE dao_op%1").arg(m_id));
     m_done = true;
 }
 

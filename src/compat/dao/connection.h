@@ -68,8 +68,11 @@ public:
     [[noreturn]] void raise(int rc, const QString& sql = QString()) const;
     DaoError error(int rc, const QString& sql = QString()) const;
 
-    // Called before anything changes data or schema through this connection.
+    // Called before anything changes data or schema through this connection: finishes the
+    // open readers and, inside a workspace transaction, takes the file's write lock.
     void beforeWrite();
+    // Reads the open readers to their end and lets their statements go.
+    void drainLive();
     void addLive(LiveCursor* c) { m_live.append(c); }
     void removeLive(LiveCursor* c) { m_live.removeAll(c); }
 
@@ -84,10 +87,21 @@ public:
     QStringList names(const QString& type);
     void schemaChanged();
 
-    // Savepoints of the workspace's transactions on this connection.
-    int workspaceDepth = 0;
+    // The workspace's transaction levels on this connection. Levels cost nothing until the
+    // first write: that one takes the file's write lock (BEGIN IMMEDIATE, waiting at most the
+    // lock timeout, then a SAVEPOINT for each level past the first). Until then a read sees
+    // what is committed and holds no snapshot, so the later write never meets a stale one,
+    // and an operation waiting inside its transaction blocks no other station.
+    int workspaceDepth() const { return m_wsDepth; }
+    bool workspaceWriting() const { return m_wsWriting; }
+    // A file opened inside a transaction joins it at the workspace's level.
+    void joinWorkspace(int depth);
+    void beginWorkspaceLevel();
+    void commitWorkspaceLevel();
+    void rollbackWorkspaceLevel();
 
-    // An internal all-or-nothing step: rolled back unless commit() is called.
+    // An internal all-or-nothing step: rolled back unless commit() is called. Outside a
+    // transaction it takes the file's write lock at once, as a workspace transaction's write does.
     class Savepoint {
     public:
         explicit Savepoint(Connection& c);
@@ -97,6 +111,7 @@ public:
     private:
         Connection& m_conn;
         bool m_done = false;
+        bool m_own = false; // began the engine's transaction itself
         int m_id;
     };
 
@@ -117,7 +132,12 @@ private:
     QHash<QString, std::shared_ptr<const TableSchema>> m_schemas;
     int m_schemaVersion = -1;
     int m_savepoints = 0;
+    int m_wsDepth = 0;
+    bool m_wsWriting = false;
+    bool m_beginning = false;
     void checkSchemaVersion();
+    void beginWriting();
+    bool needsBegin(sqlite3_stmt* s) const;
 };
 
 } // namespace dao::detail

@@ -2,6 +2,7 @@
 
 #include "compat/dao/dbengine.h"
 #include "compat/dao/jetsql.h"
+#include "compat/dao/jetvalue.h"
 #include "compat/dao/objects.h"
 #include "compat/dao/recordsetcore.h"
 
@@ -9,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 namespace dao {
 
@@ -244,9 +246,74 @@ qint64 Database::Execute(const QString& sql, const trebuc::VariantList& params) 
 
 qint64 Database::RecordsAffected() const { return stateOf(d).recordsAffected; }
 
+namespace {
+
+// A query of the layer's dialect ready to be read: translated, prepared and bound.
+detail::Connection::Statement prepareRead(detail::Connection& c, const QString& source,
+                                          const trebuc::VariantList& params) {
+    const QString s = source.trimmed();
+    const QString jet = JetSql::isValidName(s) ? QStringLiteral("SELECT * FROM [%1]").arg(s) : s;
+    detail::Connection::Statement st = c.prepare(JetSql::translate(jet));
+    if (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) throw DaoError::make(errInvalidOperation);
+    detail::bindParameters(st, params);
+    return st;
+}
+
+} // namespace
+
+QList<trebuc::Variant> Database::ReadColumn(const QString& source, const trebuc::VariantList& params) const {
+    detail::Connection& c = stateOf(d).connection();
+    detail::Connection::Statement s = prepareRead(c, source, params);
+    const int16_t type = detail::describeColumn(c, s, 0).type;
+    // gathered where growing moves the values instead of copying them
+    std::vector<trebuc::Variant> read;
+    while (s.step()) read.push_back(JetValue::column(s, 0, type));
+    QList<trebuc::Variant> out;
+    out.reserve(qsizetype(read.size()));
+    for (trebuc::Variant& v : read) out.append(std::move(v));
+    return out;
+}
+
+QList<QVector<trebuc::Variant>> Database::ReadRows(const QString& source, const trebuc::VariantList& params,
+                                                   QStringList* names) const {
+    detail::Connection& c = stateOf(d).connection();
+    detail::Connection::Statement s = prepareRead(c, source, params);
+    const int n = sqlite3_column_count(s);
+    QVector<int16_t> types(n);
+    if (names) names->clear();
+    for (int i = 0; i < n; ++i) {
+        const detail::Column col = detail::describeColumn(c, s, i);
+        types[i] = col.type;
+        if (names) names->append(col.name);
+    }
+    QList<QVector<trebuc::Variant>> out;
+    while (s.step()) {
+        QVector<trebuc::Variant> row(n);
+        for (int i = 0; i < n; ++i) row[i] = JetValue::column(s, i, types.at(i));
+        out.append(std::move(row));
+    }
+    return out;
+}
+
+QStringList Database::ColumnNames(const QString& source) const {
+    detail::Connection& c = stateOf(d).connection();
+    const QString s = source.trimmed();
+    sqlite3_stmt* st =
+        c.prepareOwn(JetSql::translate(JetSql::isValidName(s) ? QStringLiteral("SELECT * FROM [%1]").arg(s) : s));
+    QStringList names;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) names << QString::fromUtf8(sqlite3_column_name(st, i));
+    sqlite3_finalize(st);
+    return names;
+}
+
+void Database::LockForWrite() const {
+    detail::Connection& c = stateOf(d).connection();
+    if (c.workspaceDepth() > 0) c.beforeWrite();
+}
+
 void Database::Compact() const {
     detail::Connection& c = stateOf(d).connection();
-    if (c.workspaceDepth > 0) throw DaoError::make(errInvalidOperation);
+    if (c.workspaceDepth() > 0) throw DaoError::make(errInvalidOperation);
     c.beforeWrite();
     c.exec(QStringLiteral("VACUUM"));
     c.schemaChanged();

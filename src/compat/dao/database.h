@@ -41,6 +41,19 @@ public:
                             const trebuc::VariantList& params = {}) const;
     qint64 Execute(const QString& sql, const trebuc::VariantList& params = {}) const;
     qint64 RecordsAffected() const;
+    // Inside a workspace transaction, takes this file's write lock now, as the transaction's
+    // first write would (waiting at most the lock timeout, else 3260), so that what it reads
+    // from here on stays as it reads it until it ends. Nothing outside a transaction.
+    void LockForWrite() const;
+
+    // Light reads for long lists: the statement runs to its end at once, so no reader stays
+    // open, and values are typed as a recordset's fields would be, with no recordset built.
+    // source: as OpenRecordset's. ReadColumn gives the first column of every row; ReadRows
+    // every column (and their names); ColumnNames the columns without reading a row.
+    QList<trebuc::Variant> ReadColumn(const QString& source, const trebuc::VariantList& params = {}) const;
+    QList<QVector<trebuc::Variant>> ReadRows(const QString& source, const trebuc::VariantList& params = {},
+                                             QStringList* names = nullptr) const;
+    QStringList ColumnNames(const QString& source) const;
 
     // Rebuilds the file in place (VACUUM); not inside a transaction.
     void Compact() const;

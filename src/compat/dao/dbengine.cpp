@@ -47,8 +47,6 @@ std::vector<std::shared_ptr<Connection>> openConnections() {
     return out;
 }
 
-QString savepoint(int level) { return QStringLiteral("dao_ws%1").arg(level); }
-
 void syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0) return;
@@ -103,8 +101,7 @@ Database Workspace::OpenDatabase(const QString& path) {
     if (!c) {
         c = Connection::open(path, false);
         // A file opened inside a transaction joins it at the current depth.
-        for (int level = 1; level <= m_level; ++level) c->exec(QStringLiteral("SAVEPOINT ") + savepoint(level));
-        c->workspaceDepth = m_level;
+        c->joinWorkspace(m_level);
         if (m_level > 0) held().push_back(c);
         registry().insert(key, c);
     }
@@ -115,8 +112,7 @@ Database Workspace::CreateDatabase(const QString& path) {
     if (QFileInfo::exists(path)) throw DaoError::make(errDatabaseExists, path);
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) throw DaoError::make(errNotValidPath, path);
     std::shared_ptr<Connection> c = Connection::open(path, true);
-    for (int level = 1; level <= m_level; ++level) c->exec(QStringLiteral("SAVEPOINT ") + savepoint(level));
-    c->workspaceDepth = m_level;
+    c->joinWorkspace(m_level);
     if (m_level > 0) held().push_back(c);
     registry().insert(canonical(path), c);
     return databaseOn(c, path);
@@ -125,17 +121,17 @@ Database Workspace::CreateDatabase(const QString& path) {
 void Workspace::BeginTrans() {
     const auto conns = openConnections();
     std::vector<std::shared_ptr<Connection>> done;
-    const QString name = savepoint(m_level + 1);
     try {
         for (const auto& c : conns) {
-            c->execCached(QStringLiteral("SAVEPOINT ") + name);
-            c->workspaceDepth = m_level + 1;
+            c->beginWorkspaceLevel();
             done.push_back(c);
         }
     } catch (...) {
         for (const auto& c : done) {
-            sqlite3_exec(c->db(), QStringLiteral("RELEASE %1").arg(name).toUtf8().constData(), nullptr, nullptr, nullptr);
-            c->workspaceDepth = m_level;
+            try {
+                c->commitWorkspaceLevel(); // releases the empty level again
+            } catch (...) {
+            }
         }
         throw;
     }
@@ -146,25 +142,18 @@ void Workspace::BeginTrans() {
 
 void Workspace::CommitTrans() {
     if (m_level == 0) throw DaoError::make(errCommitWithoutBegin);
-    const QString name = savepoint(m_level);
     for (const auto& c : held()) {
-        if (c->workspaceDepth != m_level) continue; // already released by an earlier attempt
-        c->execCached(QStringLiteral("RELEASE ") + name);
-        c->workspaceDepth = m_level - 1;
+        if (c->workspaceDepth() != m_level) continue; // already released by an earlier attempt
+        c->commitWorkspaceLevel();
     }
     if (--m_level == 0) held().clear();
 }
 
 void Workspace::Rollback() {
     if (m_level == 0) throw DaoError::make(errCommitWithoutBegin);
-    const QString name = savepoint(m_level);
     for (const auto& c : held()) {
-        if (c->workspaceDepth != m_level) continue;
-        c->beforeWrite();
-        c->execCached(QStringLiteral("ROLLBACK TO ") + name);
-        c->execCached(QStringLiteral("RELEASE ") + name);
-        c->workspaceDepth = m_level - 1;
-        c->schemaChanged();
+        if (c->workspaceDepth() != m_level) continue;
+        c->rollbackWorkspaceLevel();
     }
     if (--m_level == 0) held().clear();
 }

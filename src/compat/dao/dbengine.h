@@ -1,9 +1,11 @@
 #pragma once
 // The engine and its one workspace. OpenDatabase opens a file once: a second open of the
 // same file (by any path that leads to it) shares the first one's connection. The
-// workspace's transactions are SAVEPOINTs on every open connection, so whatever any
-// Database writes while one is open belongs to it; they nest, and TransactionLevel tells
-// how deep. Files are SQLite databases in WAL mode with synchronous=FULL, so a committed
+// workspace's transactions cover every open connection, so whatever any Database writes
+// while one is open belongs to it; they nest, and TransactionLevel tells how deep. A
+// transaction takes a file's write lock at its first write to that file, not when it begins:
+// one left open while the operator waits holds nothing, and its reads before that write see
+// what is committed. Files are SQLite databases in WAL mode with synchronous=FULL, so a committed
 // transaction survives a crash or a power cut and an uncommitted one leaves nothing.
 //
 // The file operations know the side files of a database in WAL mode ("-wal", "-shm"):
@@ -52,8 +54,8 @@ public:
     // Deletes a database file that is not open, with its side files; 3045 when open.
     static bool DeleteDatabase(const QString& path);
 
-    // How long a write waits for another process's lock before it fails with 3260
-    // (connections opened from now on).
+    // How long a write (or a transaction's first write) waits for another process's lock
+    // before it fails with 3260.
     static void setLockTimeout(int ms);
 };
 

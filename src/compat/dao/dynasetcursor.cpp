@@ -27,6 +27,30 @@ QString singleSource(sqlite3_stmt* s) {
 }
 } // namespace
 
+Column describeColumn(Connection& c, sqlite3_stmt* s, int i, bool* fromField) {
+    Column col;
+    col.name = cstr(sqlite3_column_name(s, i));
+    col.sourceTable = cstr(sqlite3_column_table_name(s, i));
+    col.sourceField = cstr(sqlite3_column_origin_name(s, i));
+    std::shared_ptr<const TableSchema> t = col.sourceTable.isEmpty() ? nullptr : c.table(col.sourceTable);
+    const FieldSchema* f = t ? t->field(col.sourceField) : nullptr;
+    if (fromField) *fromField = f != nullptr;
+    if (f) {
+        col.type = f->type;
+        col.size = f->size;
+        col.required = f->required;
+        col.allowZeroLength = f->allowZeroLength;
+        col.autoIncrement = f->autoIncrement();
+        col.attributes = f->attributes;
+        col.defaultValue = f->defaultValue;
+        col.sourceTable = t->name;
+        col.sourceField = f->name;
+    } else {
+        SchemaSql::parseDeclaredType(cstr(sqlite3_column_decltype(s, i)), col.type, col.size);
+    }
+    return col;
+}
+
 DynasetData::DynasetData(std::shared_ptr<Connection> c, const QString& jetSql, const trebuc::VariantList& ps,
                          bool wantUpdatable)
     : conn(std::move(c)), sql(jetSql), params(ps) {
@@ -62,26 +86,9 @@ DynasetData::DynasetData(std::shared_ptr<Connection> c, const QString& jetSql, c
     }
     m_stmt = s;
     for (int i = m_firstValue; i < sqlite3_column_count(s); ++i) {
-        Column col;
-        col.name = cstr(sqlite3_column_name(s, i));
-        col.sourceTable = cstr(sqlite3_column_table_name(s, i));
-        col.sourceField = cstr(sqlite3_column_origin_name(s, i));
-        std::shared_ptr<const TableSchema> t = col.sourceTable.isEmpty() ? nullptr : conn->table(col.sourceTable);
-        const FieldSchema* f = t ? t->field(col.sourceField) : nullptr;
-        if (f) {
-            col.type = f->type;
-            col.size = f->size;
-            col.required = f->required;
-            col.allowZeroLength = f->allowZeroLength;
-            col.autoIncrement = f->autoIncrement();
-            col.attributes = f->attributes;
-            col.defaultValue = f->defaultValue;
-            col.sourceTable = t->name;
-            col.sourceField = f->name;
-        } else {
-            SchemaSql::parseDeclaredType(cstr(sqlite3_column_decltype(s, i)), col.type, col.size);
-        }
-        col.updatable = updatable && f && col.sourceTable == baseTable && !col.autoIncrement;
+        bool fromField = false;
+        Column col = describeColumn(*conn, s, i, &fromField);
+        col.updatable = updatable && fromField && col.sourceTable == baseTable && !col.autoIncrement;
         if (col.updatable) col.attributes |= dbUpdatableField;
         columns << col;
     }

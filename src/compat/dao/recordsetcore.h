@@ -265,6 +265,10 @@ private:
     qint64 m_at = -1;
 };
 
+// Column i of a prepared statement as a recordset's field: the type and rules of the table
+// field it comes straight from, else its declared type (not yet marked updatable).
+Column describeColumn(Connection& c, sqlite3_stmt* s, int i, bool* fromField = nullptr);
+
 // Binds parameters: 3061 when too few, 3001 when too many.
 void bindParameters(sqlite3_stmt* s, const trebuc::VariantList& params);
 

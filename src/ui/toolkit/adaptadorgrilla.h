@@ -1,8 +1,9 @@
 #pragma once
 // What a data source of the grid browser (clsGrilla3D) offers. Fields are numbered in the
-// order of the source's record set; columns show the fields that Ver lists, in that order.
+// order of the source's query; columns show the fields that Ver lists, in that order.
 #include "compat/dao/recordset.h"
 #include "compat/trebuc/variant.h"
+#include "ui/toolkit/rowquery.h"
 
 #include <QList>
 #include <QString>
@@ -24,14 +25,17 @@ public:
     virtual void setAncho(int16_t i, int32_t a) = 0;
     virtual QString Formato(int16_t i) const = 0;
     virtual int16_t flxAlign(int16_t i) const = 0;
-    // The records to show, read forward from their current position once per fill.
-    virtual dao::Recordset Recordset() = 0;
+    // The records to show: a query on the adapter's database in the list's order, keyed by
+    // NomIden. The browser reads its keys once per fill and its cells as rows are shown.
+    virtual RowQuery Consulta() = 0;
+    // The same records as a record set in that order.
+    dao::Recordset Recordset() { return Consulta().open(); }
     // The field whose value identifies a record.
     virtual QString NomIden() const = 0;
     // Deletes the record with that identifier; true when one was deleted.
     virtual bool Eliminar(trebuc::Variant& id) = 0;
-    // Stores a filter text and replaces the record set by a filtered one; sources that
-    // filter nothing ignore it.
+    // Stores a filter text and makes the query a filtered one; sources that filter nothing
+    // ignore it.
     virtual void setFiltro(const QString& txt) { (void)txt; }
 };
 

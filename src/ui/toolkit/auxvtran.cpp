@@ -42,17 +42,17 @@ const QList<int>& auxVtran::AnchosPorDefecto() {
 auxVtran::auxVtran() {
     m_db = dao::DBEngine::Workspaces(0).OpenDatabase(General().BaseDatos);
     try {
-        m_rs = m_db.OpenRecordset(QString::fromLatin1(kConsultaTransitos));
+        // a file without the query fails here, as opening its record set did
+        m_db.ColumnNames(Consulta().select());
     } catch (const dao::DaoError&) {
         m_db.Close();
         throw;
     }
 }
 
-auxVtran::~auxVtran() {
-    if (!m_rs.isNothing()) m_rs.Close();
-    m_db.Close();
-}
+auxVtran::~auxVtran() { m_db.Close(); }
+
+RowQuery auxVtran::Consulta() { return {m_db, QString::fromLatin1(kConsultaTransitos), {}, QString(), NomIden()}; }
 
 std::optional<QList<int16_t>> auxVtran::Ver() const { return CamposVisibles(General().TransitoVisible); }
 

@@ -20,7 +20,8 @@ public:
     void setAncho(int16_t i, int32_t a) override;
     QString Formato(int16_t i) const override;
     int16_t flxAlign(int16_t i) const override;
-    dao::Recordset Recordset() override { return m_rs; }
+    // QTRANS as the query gives its rows (it sorts nothing).
+    RowQuery Consulta() override;
     QString NomIden() const override { return QStringLiteral("IDENTI"); }
     // Deletes the TRANSITO rows of that identifier, asking nothing; false when no row went,
     // whatever the reason.
@@ -31,5 +32,4 @@ public:
 
 private:
     dao::Database m_db;
-    dao::Recordset m_rs;
 };

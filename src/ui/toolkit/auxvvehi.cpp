@@ -57,10 +57,7 @@ auxVvehi::auxVvehi() {
     }
 }
 
-auxVvehi::~auxVvehi() {
-    if (!m_rs.isNothing()) m_rs.Close();
-    m_db.Close();
-}
+auxVvehi::~auxVvehi() { m_db.Close(); }
 
 std::optional<QList<int16_t>> auxVvehi::Ver() const { return CamposVisibles(General().TarasMemVisible); }
 
@@ -172,9 +169,9 @@ void auxVvehi::construir() {
     default: break;
     }
     if (!condiciones.isEmpty()) sql += QStringLiteral(" WHERE ") + condiciones;
-    if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden;
 
-    dao::Recordset nuevo = m_db.OpenRecordset(sql, dao::dbOpenDynaset, parametros);
-    if (!m_rs.isNothing()) m_rs.Close();
-    m_rs = nuevo;
+    RowQuery nueva{m_db, sql, parametros, orden, NomIden()};
+    // a query the engine refuses fails here, as opening its record set did
+    m_db.ColumnNames(nueva.select());
+    m_consulta = nueva;
 }

@@ -18,7 +18,8 @@ public:
     auxVvehi(const auxVvehi&) = delete;
     auxVvehi& operator=(const auxVvehi&) = delete;
 
-    dao::Recordset Recordset() override { return m_rs; }
+    // The vehicles of the access mode's filter in its order.
+    RowQuery Consulta() override { return m_consulta; }
     std::optional<QList<int16_t>> Ver() const override;
     QString Titulo(int16_t i) const override;
     int32_t ancho(int16_t i) override;
@@ -42,7 +43,7 @@ private:
     bool identificadoresNumericos() const;
 
     dao::Database m_db;
-    dao::Recordset m_rs;
+    RowQuery m_consulta;
     int16_t m_tipo = 0;
     int16_t m_modo = 0;
     QString m_texto;    // modes 0, 2 and 3; empty: no filter

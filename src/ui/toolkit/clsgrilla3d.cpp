@@ -1,6 +1,5 @@
 #include "ui/toolkit/clsgrilla3d.h"
 
-#include "compat/dao/field.h"
 #include "compat/trebuc/utilidades.h"
 #include "compat/trebuc/vbconv.h"
 #include "ui/toolkit/colorvb.h"
@@ -146,7 +145,7 @@ void clsGrilla3D::alDia() {
 
 Variant clsGrilla3D::idActual() const {
     if (m_modelo->rowCount() < 1) return Variant::null();
-    return m_identificadores.value(filaActual());
+    return m_modelo->key(filaActual() - 1);
 }
 
 void clsGrilla3D::PintarFila(int r) {
@@ -190,7 +189,7 @@ float clsGrilla3D::DisponerColumnas() {
     QList<int32_t> anchos;
     double suma = 0;
     for (const int16_t k : *ver) {
-        columnas.append({m_aux->Titulo(k), m_aux->Formato(k), m_aux->flxAlign(k)});
+        columnas.append({m_aux->Titulo(k), m_aux->Formato(k), m_aux->flxAlign(k), k});
         anchos.append(m_aux->ancho(k));
         suma += anchos.last();
     }
@@ -222,29 +221,10 @@ float clsGrilla3D::DisponerColumnas() {
 
 void clsGrilla3D::CargarFilas() {
     Bandera ocupado(m_ocupado);
-    QList<Variant> identificadores{Variant()};
-    QList<GridModel::Row> filas;
     const std::optional<QList<int16_t>> ver = m_aux ? m_aux->Ver() : std::nullopt;
-    if (ver) {
-        dao::Recordset rs = m_aux->Recordset();
-        const QString nomIden = m_aux->NomIden();
-        const dao::FieldCollection campos = rs.Fields();
-        const int cuenta = campos.Count();
-        int iden = -1;
-        for (int f = 0; f < cuenta && iden < 0; ++f)
-            if (campos.Item(f).Name().compare(nomIden, Qt::CaseInsensitive) == 0) iden = f;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            // an identifier field the record set lacks raises the engine's error here
-            identificadores.append(iden >= 0 ? rs.Value(iden) : rs.Value(nomIden));
-            GridModel::Row fila;
-            fila.values.reserve(ver->size());
-            // a field number the record set does not have shows an empty cell
-            for (const int16_t k : *ver) fila.values.append(k >= 0 && k < cuenta ? rs.Value(k) : Variant::null());
-            filas.append(std::move(fila));
-        }
-    }
-    m_identificadores = std::move(identificadores);
-    m_modelo->setRows(std::move(filas));
+    // only the keys are read here; the cells are read as the grid shows them
+    if (ver) m_modelo->setQuery(m_aux->Consulta());
+    else m_modelo->clear();
 }
 
 void clsGrilla3D::PintarFilas() {
@@ -336,12 +316,11 @@ bool clsGrilla3D::EliminarActual() {
     if (n == 0 || !m_aux) return false;
     const int r = filaActual();
     if (r < 1) return false;
-    Variant id = m_identificadores.value(r);
+    Variant id = m_modelo->key(r - 1);
     if (!m_aux->Eliminar(id)) return false;
     {
         Bandera ocupado(m_ocupado);
         m_modelo->removeRowAt(r - 1);
-        m_identificadores.removeAt(r);
     }
     const int restantes = m_modelo->rowCount();
     const int nueva = std::min(r, restantes);

@@ -110,6 +110,5 @@ private:
     float m_altoCabecera = 0;
     bool m_ocupado = false;
     int m_filaMarcada = -1;
-    QList<trebuc::Variant> m_identificadores{trebuc::Variant()};
     QList<int> m_anchosPuestos; // pixels the browser gave each column
 };

@@ -13,13 +13,16 @@
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/programa.h"
+#include "support/procesohijo.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using trebuc::Variant;
 
@@ -56,6 +59,31 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+// Another station on the same database file, in a process of its own with its own program
+// folder (so its own counters), as a second computer would be. Orders: p registers a
+// weighing, e a transit, m 200 of each in turn, T makes its lock timeout 10 s. It answers
+// w when it starts an order, then k when every registration worked, else E.
+class EstacionHija {
+public:
+    EstacionHija(const QString& carpeta, const QString& base)
+        : m_hijo(LanzarHijo(QStringLiteral("BdRedudavOtraEstacion.*"), carpeta, base)) {}
+    ~EstacionHija() { MatarHijo(m_hijo); }
+    EstacionHija(const EstacionHija&) = delete;
+    EstacionHija& operator=(const EstacionHija&) = delete;
+
+    bool lanzada() const { return m_hijo.pid > 0; }
+    // Gives the order and waits until the station has started it.
+    bool empezar(char orden) {
+        OrdenAlHijo(m_hijo, orden);
+        return EsperarSenalHijo(m_hijo.fd, "w") == 'w';
+    }
+    char resultado() { return EsperarSenalHijo(m_hijo.fd, "kE"); }
+    char orden(char c) { return empezar(c) ? resultado() : 0; }
+
+private:
+    ProcesoHijo m_hijo;
 };
 
 class BdRedudavTest : public ::testing::Test {
@@ -451,32 +479,96 @@ TEST_F(BdRedudavTest, AStationWaitingForAnotherStationsWeighingFailsInsteadOfRep
     EXPECT_EQ(pesada(), 7);
 }
 
+// The child of the tests below: registers what its parent orders through a store of its own.
+TEST(BdRedudavOtraEstacion, RegistraLoQueSeLePide) {
+    const EncargoHijo encargo = EncargoDelHijo();
+    if (encargo.carpeta.isEmpty()) GTEST_SKIP() << "runs only as the other station of the two-station tests";
+    setCarpetaPrograma(encargo.carpeta);
+    Literal::CargarTextosBase();
+    ConfiguracionPorDefecto();
+    General().BaseDatos = encargo.modo;
+    RecordingMessages mensajes;
+    CambiarBloque();
+    dao::Database db;
+    ASSERT_TRUE(AbrirBaseDatos(db));
+    bdRedudav store;
+    store.setBase(db);
+    auto pesada = [&] {
+        int32_t n = 0;
+        return store.RegistroPesadasConIncremento(0, 0, n).isEmpty() && n > 0;
+    };
+    auto transito = [&] {
+        int32_t n = 0;
+        return store.RegistroTransitoConIncremento(n, false).isEmpty() && n > 0;
+    };
+    for (;;) {
+        const char c = EsperarSenalHijo(encargo.fdOrden, "pemT");
+        if (c == 0) return; // the parent has gone
+        SenalAlPadre(encargo.fd, 'w');
+        bool bien = true;
+        switch (c) {
+        case 'p': bien = pesada(); break;
+        case 'e': bien = transito(); break;
+        case 'm':
+            for (int i = 0; i < 200; ++i) {
+                bien = transito() && bien;
+                bien = pesada() && bien;
+            }
+            break;
+        case 'T': dao::DBEngine::setLockTimeout(10000); break;
+        default: break;
+        }
+        SenalAlPadre(encargo.fd, bien ? 'k' : 'E');
+    }
+}
+
 TEST_F(BdRedudavTest, ANumberAnotherStationTookDuringTheOperationIsNotGivenAgain) {
     pesadas({5});
     transitos({20});
     General().Partida = 5;
-    OtraEstacion otra(General().BaseDatos);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("otra"));
+    EstacionHija otra(dir.file("otra"), General().BaseDatos);
+    ASSERT_TRUE(otra.lanzada());
     store.InicioTransaccion();
     ASSERT_TRUE(store.ActivarTransito(20)); // the exit reads its transit
-    ASSERT_TRUE(otra.sql("INSERT INTO PESADA (NUMPES) VALUES (6)"));
-    int32_t n = -1;
-    EXPECT_NE(store.RegistroPesadasConIncremento(0, 0, n), "");
-    EXPECT_EQ(n, 0);
-    store.AnuloTransaccion();
+    // the open operation has only read: the other station does not wait for it
+    EXPECT_EQ(otra.orden('p'), 'k');
+    EXPECT_EQ(columna("SELECT NUMPES FROM PESADA ORDER BY NUMPES"), (QList<int32_t>{5, 6}));
     EXPECT_EQ(pesada(), 7);
+    store.CompletoTransaccion();
     EXPECT_EQ(columna("SELECT NUMPES FROM PESADA ORDER BY NUMPES"), (QList<int32_t>{5, 6, 7}));
 }
 
-// The other station stores number 6 the moment this station's insert starts: the choice of
-// the number and the insert must be one transaction even when the caller opened none.
+// The operation reads the highest entry number inside its open transaction, another station
+// registers a transit, then the operation registers its own: it takes the next number.
+TEST_F(BdRedudavTest, ATransitAnotherStationRegisteredAfterTheOperationReadDoesNotFailIt) {
+    transitos({20});
+    ASSERT_TRUE(QDir(dir.path()).mkdir("otra"));
+    EstacionHija otra(dir.file("otra"), General().BaseDatos);
+    ASSERT_TRUE(otra.lanzada());
+    store.InicioTransaccion();
+    EXPECT_EQ(cuenta("SELECT MAX(IDENTI) FROM TRANSITO"), 20);
+    EXPECT_EQ(otra.orden('e'), 'k') << "the operation has only read: nothing to wait for";
+    const int32_t n = transito();
+    store.CompletoTransaccion();
+    EXPECT_GT(n, 20);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TRANSITO"), 3);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (SELECT DISTINCT IDENTI FROM TRANSITO)"), 3);
+}
+
+// The other station asks for a number the moment this station's insert starts: it waits for
+// this station's transaction and then takes the next free number.
 TEST_F(BdRedudavTest, ChoosingTheNumberAndInsertingItAreOneTransaction) {
     pesadas({5});
     General().Partida = 5;
-    OtraEstacion otra(General().BaseDatos);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("otra"));
+    EstacionHija otra(dir.file("otra"), General().BaseDatos);
+    ASSERT_TRUE(otra.lanzada());
+    ASSERT_EQ(otra.orden('T'), 'k');
     struct Gancho {
-        OtraEstacion* otra;
+        EstacionHija* otra;
         bool hecho = false;
-        bool guardada = false;
+        bool empezada = false;
     } gancho{&otra};
     sqlite3* propia = db.state()->connection().db();
     sqlite3_trace_v2(
@@ -486,7 +578,8 @@ TEST_F(BdRedudavTest, ChoosingTheNumberAndInsertingItAreOneTransaction) {
             const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
             if (!g->hecho && sql && QByteArray(sql).trimmed().toUpper().startsWith("INSERT")) {
                 g->hecho = true;
-                g->guardada = g->otra->sql("INSERT INTO PESADA (NUMPES) VALUES (6)");
+                g->empezada = g->otra->empezar('p');
+                ::usleep(200000); // time for it to reach the wait for this station's lock
             }
             return 0;
         },
@@ -494,11 +587,31 @@ TEST_F(BdRedudavTest, ChoosingTheNumberAndInsertingItAreOneTransaction) {
     int32_t n = -1;
     const QString resultado = store.RegistroPesadasConIncremento(0, 0, n);
     sqlite3_trace_v2(propia, 0, nullptr, nullptr);
-    ASSERT_TRUE(gancho.guardada);
-    EXPECT_NE(resultado, "");
-    EXPECT_NE(n, 6);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PESADA WHERE NUMPES = 6"), 1);
-    EXPECT_EQ(pesada(), 7);
+    ASSERT_TRUE(gancho.empezada);
+    EXPECT_EQ(resultado, "");
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(otra.resultado(), 'k');
+    EXPECT_EQ(columna("SELECT NUMPES FROM PESADA ORDER BY NUMPES"), (QList<int32_t>{5, 6, 7}));
+    EXPECT_EQ(pesada(), 8);
+}
+
+TEST_F(BdRedudavTest, TwoStationsRegisteringAtOnceNeverShareANumber) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("otra"));
+    EstacionHija otra(dir.file("otra"), General().BaseDatos);
+    ASSERT_TRUE(otra.lanzada());
+    ASSERT_TRUE(otra.empezar('m'));
+    int fallos = 0;
+    for (int i = 0; i < 200; ++i) {
+        int32_t n = 0;
+        if (!store.RegistroTransitoConIncremento(n, false).isEmpty()) ++fallos;
+        if (!store.RegistroPesadasConIncremento(0, 0, n).isEmpty()) ++fallos;
+    }
+    EXPECT_EQ(fallos, 0);
+    EXPECT_EQ(otra.resultado(), 'k') << "the other station failed a registration";
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TRANSITO"), 400);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (SELECT DISTINCT IDENTI FROM TRANSITO)"), 400);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PESADA"), 400);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (SELECT DISTINCT NUMPES FROM PESADA)"), 400);
 }
 
 // Steps of full table scans the statements of one connection make while a piece of work runs:

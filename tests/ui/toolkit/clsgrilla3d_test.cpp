@@ -46,16 +46,15 @@ public:
     }
     QString Formato(int16_t i) const override { return QStringList{"000000", " @", "0.00"}.value(i); }
     int16_t flxAlign(int16_t i) const override { return QList<int16_t>{4, 1, 7}.value(i); }
-    dao::Recordset Recordset() override { return m_rs; }
+    RowQuery Consulta() override {
+        return {m_db, "SELECT ID, TXT, VAL FROM FILAS WHERE TXT LIKE ?", {m_filtro + "*"}, "ID", "ID"};
+    }
     QString NomIden() const override { return QStringLiteral("ID"); }
     bool Eliminar(Variant& id) override {
         ++m_r.eliminaciones;
         return m_db.Execute("DELETE FROM FILAS WHERE ID = ?", {id}) > 0;
     }
-    void setFiltro(const QString& txt) override {
-        m_rs = m_db.OpenRecordset("SELECT ID, TXT, VAL FROM FILAS WHERE TXT LIKE ? ORDER BY ID", dao::dbOpenDynaset,
-                                  {txt + "*"});
-    }
+    void setFiltro(const QString& txt) override { m_filtro = txt; }
 
     QMap<int16_t, int32_t> m_anchos;
 
@@ -63,7 +62,7 @@ private:
     dao::Database m_db;
     Registro& m_r;
     std::optional<QList<int16_t>> m_ver;
-    dao::Recordset m_rs;
+    QString m_filtro;
 };
 
 } // namespace
@@ -414,4 +413,36 @@ TEST_F(GrillaTransitosTest, TheTransitListShowsDeletesAndKeepsDraggedWidths) {
     dao::Recordset rs = db.OpenRecordset("SELECT IDENTI FROM TRANSITO");
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Value(0).toLong(), 9);
+}
+
+// Another station deletes a transit while the list is open: its row stays where it was, shows
+// empty, and deleting it answers false; the other rows keep their records.
+TEST_F(GrillaTransitosTest, ATransitDeletedElsewhereShowsEmptyAndCannotBeDeletedAgain) {
+    for (int32_t id = 1; id <= 150; ++id) transito(id, QStringLiteral("%1AAA").arg(id));
+    General().TransitoVisible = QStringList{"0", "1"};
+    browser = std::make_unique<clsGrilla3D>();
+    browser->setPicture(pintura);
+    browser->setParrilla(grid);
+    browser->setAuxiliar(std::make_unique<auxVtran>());
+    browser->setAltoMaximo(float(pantalla().height() * 15));
+    browser->Construir();
+    ASSERT_EQ(browser->rowCount(), 150);
+    db.Execute("DELETE FROM TRANSITO WHERE IDENTI IN (2, 140)");
+    transito(151, "151AAA");
+    const GridModel* m = browser->modelo();
+    EXPECT_EQ(browser->rowCount(), 150);
+    EXPECT_EQ(m->text(139, 0), "") << "not read before it went: an empty row";
+    EXPECT_EQ(m->text(140, 0), "000141");
+    browser->Mover(1);
+    ASSERT_EQ(browser->idActual().toLong(), 2) << "the row keeps its record";
+    EXPECT_FALSE(browser->EliminarActual());
+    EXPECT_EQ(browser->rowCount(), 150);
+    browser->Mover(1);
+    EXPECT_EQ(browser->idActual().toLong(), 3);
+    EXPECT_TRUE(browser->EliminarActual());
+    EXPECT_EQ(browser->rowCount(), 149);
+    EXPECT_EQ(browser->idActual().toLong(), 4);
+    EXPECT_EQ(m->text(browser->filaActual() - 1, 0), "000004");
+    browser->setEntradaFiltro(QString()); // built again: what others did shows now
+    EXPECT_EQ(browser->rowCount(), 148);
 }

@@ -1,0 +1,85 @@
+#pragma once
+// A table model over one query of the engine layer that reads its rows as they are shown.
+// Building it reads every row's key in one light read; the cells are read a page of rows at a
+// time when a view asks for them, and only a bounded number of rows is kept. No statement
+// stays open between reads.
+//
+// The keys are taken once per build, so a row keeps its record while other stations add or
+// delete records: a record that has gone shows an empty row, one added since shows after the
+// next build. Cells keep the raw values of their fields; a cell is formatted with its column's
+// picture only when it is shown.
+#include "compat/trebuc/variant.h"
+#include "ui/toolkit/rowquery.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QVector>
+#include <cstdint>
+
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Rows read at a time, and the most rows held.
+    static constexpr int kPageRows = 64;
+    static constexpr int kRowsKept = 1024;
+
+    struct Column {
+        QString title;
+        QString format;
+        int16_t alignment = 0; // the grid's codes: 0..8 (left/centre/right x top/centre/bottom), 9 general
+        int field = -1;        // the query's column it shows; none (an empty cell) when outside the query
+    };
+
+    explicit QueryModel(QObject* parent = nullptr);
+
+    // Replaces the columns; the rows stay.
+    void setColumns(const QList<Column>& columns);
+    const QList<Column>& columns() const { return m_columns; }
+
+    // Reads the keys of the query's rows (rows go and come as rows: the columns keep their
+    // widths in a view). The engine's errors reach the caller and leave no rows.
+    void setQuery(const RowQuery& query);
+    // Reads the same query again: a new filter or order, or records added since.
+    void rebuild() { setQuery(m_query); }
+    // No rows, and no query.
+    void clear();
+    const RowQuery& query() const { return m_query; }
+
+    // The key of a row, Null outside the rows; the row of a key, -1 when no row has it.
+    trebuc::Variant key(int row) const;
+    int rowOfKey(const trebuc::Variant& key) const;
+    // Drops a row (its record was deleted).
+    void removeRowAt(int row);
+
+    // A cell's raw value: Null for a record that has gone or a field outside the query.
+    trebuc::Variant value(int row, int column) const;
+    // The text a cell shows: its value under the column's format; "" for Null.
+    QString text(int row, int column) const;
+    // How many rows' values are held now.
+    int rowsHeld() const { return int(m_held.size()); }
+
+    static Qt::Alignment alignmentOf(int16_t code);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Held {
+        QVector<trebuc::Variant> values; // the query's values; empty when the record has gone
+        quint64 used = 0;
+    };
+    const QVector<trebuc::Variant>* rowValues(int row) const;
+    void readPage(int row) const;
+    void forget() const;
+    void setKeys(QList<trebuc::Variant> keys);
+
+    QList<Column> m_columns;
+    RowQuery m_query;
+    QList<trebuc::Variant> m_keys;
+    mutable QHash<int, Held> m_held;
+    mutable quint64 m_clock = 0;
+};

@@ -1,0 +1,153 @@
+// The list model over a query: keys read once per build, cells read a page at a time.
+#include "compat/dao/connection.h"
+#include "compat/dao/dao.h"
+#include "compat/dao/objects.h"
+#include "support/tempfolder.h"
+#include "ui/toolkit/querymodel.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using trebuc::Variant;
+
+namespace {
+
+class QueryModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = ws().CreateDatabase(dir.file("lista.mdb"));
+        dao::TableDef td = db.CreateTableDef("FILAS");
+        td.Fields().Append(td.CreateField("ID", dao::dbLong));
+        td.Fields().Append(td.CreateField("TXT", dao::dbText, 20));
+        td.Fields().Append(td.CreateField("VAL", dao::dbDouble));
+        dao::Index idx = td.CreateIndex("ID");
+        idx.setFields("+ID");
+        idx.setUnique(true);
+        td.Indexes().Append(idx);
+        db.TableDefs().Append(td);
+    }
+    void TearDown() override {
+        while (ws().TransactionLevel() > 0) ws().Rollback();
+        db.Close();
+    }
+    static dao::Workspace& ws() { return dao::DBEngine::Workspaces(0); }
+
+    // Rows with these identifiers, stored in this order; TXT is "t<id>", VAL id / 2.
+    void filas(const QList<int32_t>& ids) {
+        dao::Transaction t;
+        dao::Recordset rs = db.OpenRecordset("FILAS", dao::dbOpenTable);
+        for (const int32_t id : ids) {
+            rs.AddNew();
+            rs.setValue("ID", id);
+            rs.setValue("TXT", QStringLiteral("t%1").arg(id));
+            rs.setValue("VAL", id / 2.0);
+            rs.Update();
+        }
+        rs.Close();
+        t.Commit();
+    }
+    void rango(int32_t desde, int32_t hasta) {
+        QList<int32_t> ids;
+        for (int32_t i = desde; i <= hasta; ++i) ids << i;
+        filas(ids);
+    }
+    // A model over FILAS showing ID and TXT.
+    void construir(const QString& sql = QStringLiteral("FILAS"), const trebuc::VariantList& params = {},
+                   const QString& orden = QString()) {
+        modelo.setColumns({{"Id", "000000", 4, 0}, {"Texto", "@", 1, 1}, {"Nada", "", 1, 7}});
+        modelo.setQuery({db, sql, params, orden, "ID"});
+    }
+    QList<int32_t> claves() const {
+        QList<int32_t> out;
+        for (int r = 0; r < modelo.rowCount(); ++r) out << int32_t(modelo.key(r).toLong());
+        return out;
+    }
+    // Statements of the shared connection that are in the middle of a read.
+    int abiertas() const {
+        sqlite3* h = db.state()->connection().db();
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+            if (sqlite3_stmt_busy(s)) ++n;
+        return n;
+    }
+
+    TempFolder dir;
+    dao::Database db;
+    QueryModel modelo;
+};
+
+} // namespace
+
+TEST_F(QueryModelTest, RowsComeInTheQuerysOrderWithTheirKeys) {
+    filas({30, 7, 12, 5});
+    construir(); // no order: as a scan of the table gives them, not the index's order
+    EXPECT_EQ(claves(), (QList<int32_t>{30, 7, 12, 5}));
+    construir("SELECT ID, TXT, VAL FROM FILAS WHERE VAL > ?", {Variant(3.0)}, "TXT DESC");
+    EXPECT_EQ(claves(), (QList<int32_t>{7, 30, 12}));
+    EXPECT_EQ(modelo.text(0, 0), "000007");
+    EXPECT_EQ(modelo.text(1, 1), "t30");
+    EXPECT_EQ(modelo.value(2, 0).toLong(), 12);
+    EXPECT_TRUE(modelo.value(0, 2).isNull()) << "a field outside the query is an empty cell";
+    EXPECT_EQ(modelo.rowOfKey(Variant(int32_t(12))), 2);
+    EXPECT_EQ(modelo.rowOfKey(Variant(int32_t(5))), -1);
+}
+
+TEST_F(QueryModelTest, OnlyThePagesShownAreReadAndABoundedNumberIsKept) {
+    const int n = QueryModel::kRowsKept * 2 + 100;
+    rango(1, n);
+    construir();
+    ASSERT_EQ(modelo.rowCount(), n);
+    EXPECT_EQ(modelo.rowsHeld(), 0) << "a build reads keys only";
+    EXPECT_EQ(modelo.text(n - 1, 1), QStringLiteral("t%1").arg(n));
+    EXPECT_LE(modelo.rowsHeld(), QueryModel::kPageRows);
+    for (int r = 0; r < n; ++r) {
+        ASSERT_EQ(modelo.value(r, 0).toLong(), r + 1) << r;
+        ASSERT_LE(modelo.rowsHeld(), QueryModel::kRowsKept);
+    }
+    // going back reads the rows again, the same
+    EXPECT_EQ(modelo.text(0, 1), "t1");
+    EXPECT_EQ(abiertas(), 0) << "no reader stays open between reads";
+}
+
+TEST_F(QueryModelTest, RowsKeepTheirRecordWhileOthersAreAddedOrDeleted) {
+    rango(1, 200);
+    construir();
+    EXPECT_EQ(modelo.text(0, 1), "t1"); // the first page is held
+    db.Execute("DELETE FROM FILAS WHERE ID IN (2, 150)");
+    filas({0});
+    db.Execute("UPDATE FILAS SET TXT = 'nuevo' WHERE ID = 3");
+    EXPECT_EQ(modelo.rowCount(), 200) << "what changes is seen at the next build";
+    EXPECT_EQ(modelo.key(1).toLong(), 2);
+    EXPECT_EQ(modelo.text(1, 1), "t2") << "held from before the delete: shown as it was read";
+    EXPECT_EQ(modelo.text(2, 1), "t3");
+    EXPECT_EQ(modelo.text(149, 1), "") << "a record gone before it was read shows empty";
+    EXPECT_EQ(modelo.key(149).toLong(), 150) << "the row keeps its identity";
+    EXPECT_EQ(modelo.text(150, 1), "t151");
+    modelo.rebuild();
+    EXPECT_EQ(modelo.rowCount(), 199);
+    EXPECT_EQ(modelo.text(1, 1), "nuevo");
+    EXPECT_EQ(modelo.rowOfKey(Variant(int32_t(0))), 198);
+}
+
+TEST_F(QueryModelTest, ADroppedRowTakesNoOtherRowsValues) {
+    rango(1, 300);
+    construir();
+    for (int r = 0; r < 300; r += 50) modelo.text(r, 0); // several pages held
+    for (const int fila : {0, 63, 64, 200, 295}) {
+        modelo.removeRowAt(fila);
+        for (int r = 0; r < modelo.rowCount(); ++r)
+            ASSERT_EQ(modelo.value(r, 0), modelo.key(r)) << "after dropping " << fila << ", row " << r;
+    }
+    EXPECT_EQ(modelo.rowCount(), 295);
+}
+
+TEST_F(QueryModelTest, AQueryTheEngineRefusesLeavesNoRows) {
+    rango(1, 3);
+    construir();
+    ASSERT_EQ(modelo.rowCount(), 3);
+    EXPECT_THROW(modelo.setQuery({db, "SELECT ID FROM NADA", {}, QString(), "ID"}), dao::DaoError);
+    EXPECT_EQ(modelo.rowCount(), 0);
+    EXPECT_THROW(modelo.setQuery({db, "SELECT TXT FROM FILAS", {}, QString(), "ID"}), dao::DaoError)
+        << "the key must be one of the query's columns";
+    EXPECT_EQ(modelo.rowCount(), 0);
+}
