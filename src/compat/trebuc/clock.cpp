@@ -116,20 +116,19 @@ private:
 
 namespace {
 Clock* g_current = nullptr;
+} // namespace
 
-detail::RealClock& realClock() {
+Clock& Clock::real() {
     static auto* clock = new detail::RealClock(); // lives to the end: timers may outlive main's objects
     return *clock;
 }
-} // namespace
-
-Clock& Clock::real() { return realClock(); }
 
 Clock& Clock::current() { return g_current ? *g_current : real(); }
 void Clock::setCurrent(Clock* clock) { g_current = clock; }
 
 ClockTimer::ClockTimer(Clock* clock)
-    : m_clock(clock ? clock : &Clock::current()), m_real(m_clock == &Clock::real() ? &realClock() : nullptr) {}
+    : m_clock(clock ? clock : &Clock::current()),
+      m_real(m_clock == &Clock::real() ? static_cast<detail::RealClock*>(m_clock) : nullptr) {}
 
 void ClockTimer::start(qint64 ms, std::function<void()> fn, bool periodic) {
     stop();
