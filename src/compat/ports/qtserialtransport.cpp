@@ -5,8 +5,10 @@
 #include <QSerialPort>
 #include <QStringList>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace ports {
 
@@ -113,7 +115,20 @@ bool QtSerialTransport::isOpen() const { return m_port->isOpen(); }
 
 bool QtSerialTransport::write(const QByteArray& bytes) {
     if (!m_port->isOpen()) return false;
-    return m_port->write(bytes) == bytes.size();
+    if (bytes.isEmpty() || m_port->bytesToWrite() > 0) return m_port->write(bytes) == bytes.size();
+    // Nothing queued: the bytes go straight to the device, and the port's write notifier is
+    // only switched on for what the device cannot take at once (a full buffer).
+    qint64 escritos;
+    do {
+        escritos = ::write(m_port->handle(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    } while (escritos < 0 && errno == EINTR);
+    if (escritos == bytes.size()) {
+        if (listener()) listener()->serialOutputEmpty();
+        return true;
+    }
+    // A refusal other than a full buffer is left to the port, which reports it as its own.
+    const QByteArray resto = escritos > 0 ? bytes.mid(escritos) : bytes;
+    return m_port->write(resto) == resto.size();
 }
 
 qint64 QtSerialTransport::bytesToWrite() const { return m_port->isOpen() ? m_port->bytesToWrite() : 0; }

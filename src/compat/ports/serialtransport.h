@@ -39,7 +39,8 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
-    // Queues bytes for sending; false when the port is closed.
+    // Queues bytes for sending; false when the port is closed. When they all leave at once the
+    // output-empty report comes from inside write() itself.
     virtual bool write(const QByteArray& bytes) = 0;
     virtual qint64 bytesToWrite() const = 0;
     virtual qint64 outputBufferSize() const = 0;

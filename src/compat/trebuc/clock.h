@@ -5,8 +5,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace trebuc {
+
+namespace detail {
+class RealClock;
+}
 
 class Clock {
 public:
@@ -31,7 +36,7 @@ public:
 // A single-shot or periodic timer on a Clock, owned by a QObject-free holder.
 class ClockTimer {
 public:
-    explicit ClockTimer(Clock* clock = nullptr) : m_clock(clock ? clock : &Clock::current()) {}
+    explicit ClockTimer(Clock* clock = nullptr);
     ~ClockTimer() { stop(); }
     ClockTimer(const ClockTimer&) = delete;
     ClockTimer& operator=(const ClockTimer&) = delete;
@@ -42,12 +47,16 @@ public:
     Clock* clock() const { return m_clock; }
 
 private:
+    friend class detail::RealClock;
     void arm();
+    void disparar();
     Clock* m_clock;
+    detail::RealClock* m_real; // the real clock's own timers, without a single shot per tick
     Clock::TimerId m_id = 0;
     qint64 m_interval = 0;
     bool m_periodic = false;
     std::function<void()> m_fn;
+    quint64 m_generation = 0; // counts the starts
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

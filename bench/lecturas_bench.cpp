@@ -1,0 +1,348 @@
+// The weight path on pseudo-terminals: simulated VD-310 indicators (in a child process, so their
+// work is not counted) answer each question after a fixed delay. Up to four lines (the program
+// has four), more indicators share them as on an RS-485 bus; every indicator has its own
+// platform, and every platform sends each published weight by UDP to the child.
+// Prints readings per second and the CPU time this process spends per reading, from its own
+// CPU clock. With --antiguo the timers and the serial writes go the way they went before (a
+// QTimer made and deleted per start, every write through the port's write notifier).
+//
+//   lecturas_bench                       # 1 and 8 indicators, old and new path
+//   lecturas_bench --indicadores 8 [--antiguo] [--segundos 20] [--retardo MS]
+// The delay, unless given, makes each indicator answer about 50 times a second.
+#include "compat/ports/portmap.h"
+#include "compat/ports/serialtransport.h"
+#include "compat/trebuc/clock.h"
+#include "devices/amoplataforma.h"
+#include "devices/canalcomunicacion.h"
+#include "devices/catalogomodelos.h"
+#include "devices/drivers/registrosimples.h"
+#include "devices/fabricadispositivos.h"
+#include "devices/plataforma.h"
+#include "devices/reservadispositivos.h"
+#include "peer/ptypeer.h"
+#include "peer/simpleindicators.h"
+#include "startup/configcanales.h"
+#include "startup/configdispositivos.h"
+#include "startup/configplataformas.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QNetworkDatagram>
+#include <QPointer>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUdpSocket>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPuertoPrimero = 41; // serial ports 41.. map to the indicators' terminals
+constexpr int kModeloVD310 = 13;
+
+void decir(const QString& linea) {
+    std::fputs(qPrintable(linea + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+long rssKiB() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// ---- the previous mechanism, for comparison ---------------------------------------------------
+
+class RelojAntiguo : public trebuc::Clock {
+public:
+    RelojAntiguo() { m_elapsed.start(); }
+    qint64 nowMs() const override { return m_elapsed.elapsed(); }
+    QDateTime currentDateTime() const override { return QDateTime::currentDateTime(); }
+    TimerId singleShot(qint64 ms, QObject* context, std::function<void()> fn) override {
+        const TimerId id = ++m_next;
+        auto* t = new QTimer();
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+        m_timers.insert(id, t);
+        QPointer<QObject> guard(context);
+        const bool hasContext = context != nullptr;
+        QObject::connect(t, &QTimer::timeout, t, [this, id, t, guard, hasContext, fn = std::move(fn)]() {
+            m_timers.remove(id);
+            t->deleteLater();
+            if (hasContext && !guard) return;
+            fn();
+        });
+        t->start(static_cast<int>(std::clamp<qint64>(ms, 0, INT_MAX)));
+        return id;
+    }
+    void cancel(TimerId id) override {
+        if (QTimer* t = m_timers.take(id)) {
+            t->stop();
+            t->deleteLater();
+        }
+    }
+
+private:
+    QElapsedTimer m_elapsed;
+    TimerId m_next = 0;
+    QHash<TimerId, QTimer*> m_timers;
+};
+
+// Every write through QSerialPort's buffer and write notifier.
+class PuertoAntiguo : public ports::SerialTransport {
+public:
+    PuertoAntiguo() {
+        QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] {
+            if (listener()) listener()->serialDataArrived();
+        });
+        QObject::connect(&m_port, &QSerialPort::bytesWritten, &m_port, [this](qint64) {
+            if (m_port.bytesToWrite() == 0 && listener()) listener()->serialOutputEmpty();
+        });
+    }
+    bool open(int port, const ports::SerialSettings& s) override {
+        m_port.setPortName(ports::PortMap::serialDevice(port));
+        if (!m_port.open(QIODevice::ReadWrite)) return false;
+        m_port.setBaudRate(s.baudRate);
+        return true;
+    }
+    void close() override { m_port.close(); }
+    bool isOpen() const override { return m_port.isOpen(); }
+    bool write(const QByteArray& b) override { return m_port.write(b) == b.size(); }
+    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
+    qint64 outputBufferSize() const override { return 1024; }
+    void clearOutput() override { m_port.clear(QSerialPort::Output); }
+    qint64 bytesAvailable() const override { return m_port.bytesAvailable(); }
+    QByteArray read(qint64 n) override { return m_port.read(n); }
+    void clearInput() override { m_port.clear(QSerialPort::Input); }
+
+private:
+    QSerialPort m_port;
+};
+
+// ---- the owner of the platforms ---------------------------------------------------------------
+
+class Amo : public AmoPlataforma {
+public:
+    void RefresError(int16_t, int16_t, int16_t res) override { errores += res != 0; }
+    void RefresPlataforma(bool, bool, bool, float, int16_t) override { ++publicadas; }
+    void AvisoUDP(bool ok, int16_t) override { fallosUdp += !ok; }
+    bool ControlExterno(const QString&, const trebuc::Variant&, int16_t) override { return false; }
+    void ForzarReferente(int16_t, int32_t) override {}
+    bool DatoValido(int16_t, const QString&) override { return false; }
+    bool Obligatorio(int16_t) override { return false; }
+    void Escape() override {}
+    bool ManiobraSalida() override { return false; }
+    bool FaseOrdenCarga(const QString&, int16_t) override { return false; }
+
+    qint64 publicadas = 0;
+    qint64 errores = 0;
+    qint64 fallosUdp = 0;
+};
+
+// ---- the child: the indicators and the UDP receiver --------------------------------------------
+
+int indicadores(int n, int retardo) {
+    std::vector<std::unique_ptr<PtyPeer>> ptys;
+    for (int i = 0; i < n; ++i) {
+        auto pty = std::make_unique<PtyPeer>();
+        if (!pty->isOpen()) return 1;
+        PeerScript script = SimpleIndicators::script(QStringLiteral("VD310"), 12340 + i);
+        for (PeerRule& r : script.rules)
+            r.delayMs = retardo;
+        pty->peer().setScript(script);
+        pty->peer().start();
+        decir(QStringLiteral("pty ") + pty->devicePath());
+        ptys.push_back(std::move(pty));
+    }
+    QUdpSocket udp;
+    if (!udp.bind(QHostAddress::LocalHost, 0)) return 1;
+    qint64 tramas = 0;
+    QObject::connect(&udp, &QUdpSocket::readyRead, [&] {
+        while (udp.hasPendingDatagrams()) {
+            udp.receiveDatagram();
+            ++tramas;
+        }
+    });
+    decir(QStringLiteral("udp %1").arg(udp.localPort()));
+    // a line on standard input asks for the count; its end ends the child
+    QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&entrada, &QSocketNotifier::activated, [&] {
+        char c[64];
+        const ssize_t r = ::read(STDIN_FILENO, c, sizeof c);
+        if (r <= 0)
+            QCoreApplication::quit();
+        else
+            decir(QStringLiteral("tramas %1").arg(tramas));
+    });
+    return QCoreApplication::exec();
+}
+
+// ---- one measurement --------------------------------------------------------------------------
+
+int medir(int n, bool antiguo, int segundos, int retardo) {
+    const int lineas = std::min(n, int(kNumeroCanales));
+    if (retardo < 0) retardo = 20 / ((n + lineas - 1) / lineas) - 2;
+    QProcess hijo;
+    hijo.setProgram(QCoreApplication::applicationFilePath());
+    hijo.setArguments({QStringLiteral("--hijo"), QString::number(lineas), QStringLiteral("--retardo"),
+                       QString::number(retardo)});
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.start();
+    QStringList ptys;
+    quint16 puertoUdp = 0;
+    while (puertoUdp == 0) {
+        if (!hijo.canReadLine() && !hijo.waitForReadyRead(10000)) {
+            decir(QStringLiteral("the simulated indicators did not start"));
+            return 1;
+        }
+        while (hijo.canReadLine()) {
+            const QString linea = QString::fromUtf8(hijo.readLine()).trimmed();
+            if (linea.startsWith(QLatin1String("pty "))) ptys << linea.mid(4);
+            if (linea.startsWith(QLatin1String("udp "))) puertoUdp = linea.mid(4).toUShort();
+        }
+    }
+
+    RelojAntiguo relojAntiguo;
+    if (antiguo) {
+        trebuc::Clock::setCurrent(&relojAntiguo);
+        ports::SerialTransport::setFactory([] { return std::make_unique<PuertoAntiguo>(); });
+    }
+    CanalesPorDefecto();
+    CfgIndicadores().assign(static_cast<size_t>(n), CfgIndicador{});
+    CfgPlataformas().assign(static_cast<size_t>(n), CfgPlataforma{});
+    for (int16_t c = 0; c < lineas; ++c) {
+        ports::PortMap::setSerialDevice(kPuertoPrimero + c, ptys.value(c));
+        CfgCanales()[c].UsoCanal = 1;
+        CfgCanales()[c].Puerto = kPuertoPrimero + c;
+        CfgCanales()[c].Parametros = QStringLiteral("19200,N,8,1");
+    }
+    for (int16_t i = 0; i < n; ++i) {
+        CfgIndicador& r = CfgIndicadores()[i];
+        r.Modelo = kModeloVD310;
+        CatalogoModelos::DefectosIndicador(r);
+        r.Canal = static_cast<int16_t>(i % lineas);
+        CfgPlataforma& p = CfgPlataformas()[i];
+        p.SumaPesos = ListaIndicadores::lista({i});
+        p.DestinoTxUDP = QStringLiteral("127.0.0.1:%1").arg(puertoUdp);
+    }
+    CanalComunicacion::setFuenteCfgCanal([](int16_t c) { return CfgCanales()[static_cast<size_t>(c)]; });
+    FabricaDispositivos::Restablecer();
+    RegistrarDriversSimples();
+
+    Amo amo;
+    double cpu0 = 0;
+    long rss0 = 0;
+    qint64 leidas0 = 0, tramas0 = 0;
+    {
+        ReservaDispositivos reserva;
+        std::vector<std::unique_ptr<Plataforma>> plataformas;
+        for (int16_t i = 0; i < n; ++i) {
+            plataformas.push_back(std::make_unique<Plataforma>(&reserva));
+            plataformas.back()->WhoAmI(&amo, i, true);
+        }
+        auto esperar = [](int ms) {
+            QEventLoop bucle;
+            QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        };
+        auto tramasHijo = [&hijo] {
+            hijo.write("?\n");
+            hijo.waitForBytesWritten(1000);
+            while (true) {
+                if (!hijo.canReadLine() && !hijo.waitForReadyRead(5000)) return qint64(-1);
+                const QString linea = QString::fromUtf8(hijo.readLine()).trimmed();
+                if (linea.startsWith(QLatin1String("tramas "))) return linea.mid(7).toLongLong();
+            }
+        };
+        esperar(2000); // lines open, drivers start, the heap settles
+        tramas0 = tramasHijo();
+        leidas0 = amo.publicadas;
+        cpu0 = cpuMs();
+        rss0 = rssKiB();
+        QElapsedTimer reloj;
+        reloj.start();
+        esperar(segundos * 1000);
+        const double cpu = cpuMs() - cpu0;
+        const double pared = reloj.elapsed();
+        const qint64 leidas = amo.publicadas - leidas0;
+        const long rss = rssKiB() - rss0;
+        const qint64 tramas = tramasHijo() - tramas0;
+        decir(QStringLiteral(
+                  "%1 path, %2 indicator(s): %3 readings/s, CPU %4 % of one core, %5 us per "
+                  "reading, RSS %6%7 KiB, UDP frames %8 of %9, errors %10 (%11 lines, reply delay %12 ms)")
+                  .arg(antiguo ? QStringLiteral("old") : QStringLiteral("new"))
+                  .arg(n)
+                  .arg(leidas * 1000.0 / pared, 0, 'f', 1)
+                  .arg(cpu * 100.0 / pared, 0, 'f', 2)
+                  .arg(leidas ? cpu * 1000.0 / double(leidas) : 0.0, 0, 'f', 1)
+                  .arg(rss >= 0 ? QStringLiteral("+") : QString())
+                  .arg(rss)
+                  .arg(tramas)
+                  .arg(leidas)
+                  .arg(amo.errores)
+                  .arg(lineas)
+                  .arg(retardo));
+        for (auto& p : plataformas)
+            p->WhoAmI(&amo, 0, false);
+        esperar(200);
+        plataformas.clear();
+        reserva.RecogerDispositivosZombi();
+    }
+    hijo.closeWriteChannel();
+    hijo.waitForFinished(5000);
+    FabricaDispositivos::Restablecer();
+    CanalComunicacion::setFuenteCfgCanal({});
+    ports::SerialTransport::setFactory({});
+    trebuc::Clock::setCurrent(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption hijo(QStringLiteral("hijo"), QStringLiteral("Run the indicators."),
+                                  QStringLiteral("n"));
+    const QCommandLineOption cuantos(QStringLiteral("indicadores"), QStringLiteral("Indicators (1 to 16)."),
+                                     QStringLiteral("n"));
+    const QCommandLineOption antiguo(QStringLiteral("antiguo"),
+                                     QStringLiteral("The previous timers and writes."));
+    const QCommandLineOption segundos(QStringLiteral("segundos"), QStringLiteral("Seconds measured."),
+                                      QStringLiteral("s"), QStringLiteral("20"));
+    const QCommandLineOption retardo(QStringLiteral("retardo"), QStringLiteral("Reply delay in ms."),
+                                     QStringLiteral("ms"), QStringLiteral("-1"));
+    parser.addOptions({hijo, cuantos, antiguo, segundos, retardo});
+    parser.addHelpOption();
+    parser.process(app);
+    const int ms = parser.value(retardo).toInt();
+    if (parser.isSet(hijo)) return indicadores(std::clamp(parser.value(hijo).toInt(), 1, 16), ms);
+    const int s = std::max(1, parser.value(segundos).toInt());
+    if (parser.isSet(cuantos))
+        return medir(std::clamp(parser.value(cuantos).toInt(), 1, 16), parser.isSet(antiguo), s, ms);
+    // the whole table, each figure in a process of its own
+    for (int n : {1, 8})
+        for (bool viejo : {true, false}) {
+            QStringList args{QStringLiteral("--indicadores"), QString::number(n),
+                             QStringLiteral("--segundos"), QString::number(s)};
+            if (parser.isSet(retardo)) args << QStringLiteral("--retardo") << QString::number(ms);
+            if (viejo) args << QStringLiteral("--antiguo");
+            QProcess::execute(QCoreApplication::applicationFilePath(), args);
+        }
+    return 0;
+}
