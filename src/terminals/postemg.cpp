@@ -238,7 +238,11 @@ void PosteMg::LogicaPuesto() {
         // whatever the platform's events did meanwhile, the answer alone sets the state
         m_estacion = Consultado(!r.isNull() && !r.isEmpty() && r.toBool(), m_reloj->nowMs());
     }
-    if (p.confirmar) ConfirmarImpresion(nullptr);
+    // a ticket still being printed has its own check on the way, and its printer must hear it
+    const bool impresionEnCurso = Pendiente(OrdenRenglon) || Pendiente(OrdenConfirmacion) ||
+                                  OrdenEnCurso() == codigoEnCurso(OrdenRenglon) ||
+                                  OrdenEnCurso() == codigoEnCurso(OrdenConfirmacion);
+    if (p.confirmar && !impresionEnCurso) ConfirmarImpresion(nullptr);
     const Pantalla pantalla = Mostrar(m_estacion, m_estable, m_cfg.DisplayReposo1, m_cfg.DisplayReposo2);
     if (pantalla.resetTarjeta) ResetTarjeta();
     if (pantalla.lineas) MostrarLineas(pantalla.lineas->first, pantalla.lineas->second);

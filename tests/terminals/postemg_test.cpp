@@ -309,6 +309,21 @@ TEST_F(PosteMgTest, ATicketNotPrintedIsCheckedEveryThreeSecondsUntilItPrints) {
     EXPECT_EQ(p.Estacion().estado, 2);
 }
 
+TEST_F(PosteMgTest, TheRepeatedCheckLeavesATicketBeingPrintedToItsPrinter) {
+    PosteMg& p = activar();
+    leer(200);
+    ImpresoraPrueba impresora;
+    p.ConfirmarImpresion(&impresora);
+    atender("1");
+    p.AmoForm_Progreso(FaseProgreso::SinTicket, QString());
+    leer(200);
+    p.ImprimLin(3, QStringLiteral("COPIA"), &impresora); // a reprint while the post waits
+    reloj.advance(3000);
+    linea->responder2(SimulatedPoste::record(SimulatedPoste::State{}));
+    atender();
+    EXPECT_EQ(impresora.renglones, QList<int16_t>{0}) << "the printer hears of its line";
+}
+
 TEST_F(PosteMgTest, CardResetOutputsAndTheReadingsOfferedToTheEditor) {
     PosteMg& p = activar();
     EXPECT_TRUE(p.Peso().isNull());
