@@ -30,6 +30,7 @@
 #include "startup/pantallaoperativa.h"
 #include "startup/portalservicio.h"
 #include "startup/programa.h"
+#include "terminals/postemg.h"
 #include "terminals/registroterminales.h"
 #include "ui/toolkit/serviciomensajespantalla.h"
 #include "ui/toolkit/ventanaspantalla.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     RegistrarDriversProtocolo();
     RegistrarDriversSimples();
     RegistrarTerminales();
+    PosteMg::setPitido([] { QApplication::beep(); });
     // ticket printers, one per printer number or system printer in use
     impresora::Registrar();
     // the manoeuvre adapter (traffic lights and barriers)

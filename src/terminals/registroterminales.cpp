@@ -1,10 +1,14 @@
 #include "terminals/registroterminales.h"
 
 #include "devices/fabricadispositivos.h"
+#include "terminals/postemg.h"
 #include "terminals/wiftrf1.h"
 
 void RegistrarTerminales() {
     FabricaDispositivos::RegistrarIndicador(QStringLiteral("WifTRF1"), [](ReservaDispositivos& reserva) {
         return std::make_unique<WifTRF1>(reserva);
+    });
+    FabricaDispositivos::RegistrarIndicador(QStringLiteral("PosteMg"), [](ReservaDispositivos& reserva) {
+        return std::make_unique<PosteMg>(reserva);
     });
 }
