@@ -201,7 +201,8 @@ void NucleoOperativa::AvanzarReimpresion() {
     PlataformaOperativa* pl = m_plataformas.ObjetoPlataforma(PlataformaReimpresion);
     if (!pl) return;
     if (FaseOperacion == Fase::Preparada) {
-        if (OperacionEnCurso != TipoOperacion::ReimpresionSalida && OperacionEnCurso != TipoOperacion::ReimpresionEntrada)
+        if (OperacionEnCurso != TipoOperacion::ReimpresionSalida &&
+            OperacionEnCurso != TipoOperacion::ReimpresionEntrada)
             return;
         QString error;
         TicketOperacion ticket(*this);
@@ -265,7 +266,8 @@ void NucleoOperativa::TiempoAgotado() {
         break;
     case Fase::EsperandoReimpresion:
         // a printer that never answers must not keep the screen busy
-        if (PlataformaEnOperacion < 0 && PlataformaReimpresion >= 0) FalloReimpresion(Literal::ObtenerTexto(24));
+        if (PlataformaEnOperacion < 0 && PlataformaReimpresion >= 0)
+            FalloReimpresion(Literal::ObtenerTexto(24));
         break;
     default:
         break;

@@ -106,8 +106,8 @@ public:
     bdRedudav Almacen;    // weighings and transits
     SvrDat Servicio;      // master data
     DatosPantalla Pantalla;
-    TablaMedias Medias;          // shares of a split load
-    BandejaExportacion Bandeja;  // export lines waiting for the file
+    TablaMedias Medias;         // shares of a split load
+    BandejaExportacion Bandeja; // export lines waiting for the file
 
     // ---- shares of a split load ------------------------------------------------------------
     int16_t NMedia() const { return Medias.NMedia(); }

@@ -267,7 +267,8 @@ TEST_F(NucleoOperativaTest, OnlyACurrentStableErrorFreeWeightAtTheMinimumIsTaken
         EXPECT_EQ(n().Pantalla.Texto(Campo::Pes), c.tomado ? QString::number(c.peso) : QString())
             << caso.toStdString();
         // a weight taken moves the entry on to its ticket
-        EXPECT_EQ(n().FaseOperacion, c.tomado ? FaseOperacion::EsperandoImpresion : FaseOperacion::EsperandoPeso)
+        EXPECT_EQ(n().FaseOperacion,
+                  c.tomado ? FaseOperacion::EsperandoImpresion : FaseOperacion::EsperandoPeso)
             << caso.toStdString();
         EXPECT_EQ(vista.llamadas.contains("ColorPesoVivo 0"), c.tomado) << caso.toStdString();
         n().Cancela();
