@@ -1,5 +1,6 @@
 #include "compat/dde/canaldde.h"
 #include "compat/dde/instanciaunica.h"
+#include "operation/bandejaexportacion.h"
 #include "operation/forms/operativa.h"
 #include "compat/ports/portmap.h"
 #include "data/basedatos.h"
@@ -152,6 +153,12 @@ int main(int argc, char** argv) {
     bool baseDatosLista = false;
     Arranque::pasos().iniciarBaseDatos = [&baseDatosLista] {
         baseDatosLista = IniciarBaseDatos() && AbrirBloqueActivo();
+        // export lines of weighings committed before the program last stopped go out first
+        dao::Database db;
+        if (baseDatosLista && AbrirBaseDatos(db)) {
+            BandejaExportacion(db).Entregar(false);
+            db.Close();
+        }
     };
     Arranque::pasos().cerrarBaseDatos = [] { LiberarBaseDatos(); };
     if (!Arranque::SecuenciaInicio()) {

@@ -3,6 +3,7 @@
 #include "data/basedatos.h"
 #include "devices/eventosplataforma.h"
 #include "devices/plataforma.h"
+#include "operation/ticketoperacion.h"
 #include "operation/valornumerico.h"
 #include "startup/catalogotextos.h"
 #include "startup/configplataformas.h"
@@ -197,7 +198,47 @@ void NucleoOperativa::EsperandoPeso() {
 }
 
 void NucleoOperativa::AvanzarReimpresion() {
-    // the reprint's steps come with the reprint
+    PlataformaOperativa* pl = m_plataformas.ObjetoPlataforma(PlataformaReimpresion);
+    if (!pl) return;
+    if (FaseOperacion == Fase::Preparada) {
+        if (OperacionEnCurso != TipoOperacion::ReimpresionSalida &&
+            OperacionEnCurso != TipoOperacion::ReimpresionEntrada)
+            return;
+        QString error;
+        TicketOperacion ticket(*this);
+        const bool entregado = OperacionEnCurso == TipoOperacion::ReimpresionSalida
+                                   ? ticket.ImprimirTicketSalida(PesadaActual, error)
+                                   : ticket.ImprimirTicketEntrada(PesadaActual, error);
+        if (!entregado && !error.isEmpty()) {
+            FalloReimpresion(error);
+            return;
+        }
+        FaseOperacion = Fase::EsperandoReimpresion;
+        EsperarSegundos(General().TiempoImprimir);
+    } else if (FaseOperacion == Fase::EsperandoReimpresion) {
+        const int16_t r = pl->ResultImp();
+        if (r == FaseImpresion::Impreso) {
+            PararEspera();
+            VaciarBuffer();
+            try {
+                ConfirmarOperacion();
+            } catch (const trebuc::VbError& e) {
+                MostrarErrorBaseDatos(e);
+            }
+            TerminarOperacion();
+            SoltarPlataformaReimpresion();
+        } else if (r == FaseImpresion::FalloEntrada || r == FaseImpresion::FalloSalida) {
+            FalloReimpresion(Literal::ObtenerTexto(24));
+        }
+    }
+}
+
+void NucleoOperativa::FalloReimpresion(QString mensaje) {
+    PararEspera();
+    DeshacerOperacion();
+    AvisoPlataforma(mensaje);
+    TerminarOperacion();
+    SoltarPlataformaReimpresion();
 }
 
 void NucleoOperativa::TiempoAgotado() {
@@ -222,6 +263,11 @@ void NucleoOperativa::TiempoAgotado() {
             QString msg = Literal::ObtenerTexto(24);
             AbandonarOperacion(msg, FaseProgreso::SinTicket);
         }
+        break;
+    case Fase::EsperandoReimpresion:
+        // a printer that never answers must not keep the screen busy
+        if (PlataformaEnOperacion < 0 && PlataformaReimpresion >= 0)
+            FalloReimpresion(Literal::ObtenerTexto(24));
         break;
     default:
         break;

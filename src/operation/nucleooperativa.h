@@ -106,8 +106,8 @@ public:
     bdRedudav Almacen;    // weighings and transits
     SvrDat Servicio;      // master data
     DatosPantalla Pantalla;
-    TablaMedias Medias;          // shares of a split load
-    BandejaExportacion Bandeja;  // export lines waiting for the file
+    TablaMedias Medias;         // shares of a split load
+    BandejaExportacion Bandeja; // export lines waiting for the file
 
     // ---- shares of a split load ------------------------------------------------------------
     int16_t NMedia() const { return Medias.NMedia(); }
@@ -229,6 +229,20 @@ protected:
     virtual void ReanudarSalida();
     // Phases 4, 5 and 6.
     virtual void AvanzarRegistro();
+    // The exit (or the share) written and committed; on to the next share or to clearing.
+    void CompletarSalida();
+    // Phase 5: the shares editor.
+    void EditarMedianerias();
+    // An operation that could not be written ends once: rolled back, mensaje (shown already,
+    // if at all) with Progreso 7, the platform released for an outside request.
+    void FalloRegistro(const QString& mensaje);
+    // Commits the operation's transaction and sends the export lines; false after showing the
+    // engine's error (the caller gives the operation up).
+    bool ConfirmarYEntregar();
+    // A reprint is over: its platform given back, phase 0.
+    void SoltarPlataformaReimpresion();
+    // A reprint that did not print: rolled back, mensaje shown, ended, platform given back.
+    void FalloReimpresion(QString mensaje);
 
     PlataformasOperativa& m_plataformas;
     EventosOperativa& m_eventos;

@@ -1,14 +1,7 @@
-// Steps of the weighing that other pieces of the screen fill in, each in a file of its own as it
-// comes. Until then the terminals get no data with a start, and the weighing goes no further
-// than the captured weight.
+// The data handed to the terminals with a start come with the outside requests. Until then the
+// terminals get none.
 #include "operation/nucleooperativa.h"
 
 datManiobra NucleoOperativa::DatosManiobra() {
     return datManiobra{};
 }
-
-void NucleoOperativa::TrasCaptura() {}
-
-void NucleoOperativa::ReanudarSalida() {}
-
-void NucleoOperativa::AvanzarRegistro() {}

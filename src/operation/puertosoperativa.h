@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+class TablaMedias;
+
 // One platform as the operation sees it: its last published weight and flags, its tickets.
 class PlataformaOperativa {
 public:
@@ -36,6 +38,8 @@ public:
     virtual ~PlataformasOperativa() = default;
     // Platform p while it has a panel; nullptr otherwise.
     virtual PlataformaOperativa* ObjetoPlataforma(int16_t p) = 0;
+    // A reprint on platform p is over: an object made only for it goes.
+    virtual void SoltarReimpresion(int16_t p) { (void)p; }
 };
 
 // The events of the operation, raised to every platform. ptf is the platform in operation: only
@@ -85,4 +89,15 @@ public:
     // The focus on the first empty data field; the bottom button bar enabled or disabled.
     virtual void EnfocarPrimeroVacio() {}
     virtual void HabilitarBotonera(bool X) { (void)X; }
+    // The shares editor, modal, on tabla from row ix: falta kg and pc % are still to share of
+    // a net of neto kg. False when the operator cancelled it.
+    virtual bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
+                              int32_t neto) {
+        (void)tabla;
+        (void)ix;
+        (void)falta;
+        (void)pc;
+        (void)neto;
+        return false;
+    }
 };

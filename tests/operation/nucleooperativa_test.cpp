@@ -266,7 +266,10 @@ TEST_F(NucleoOperativaTest, OnlyACurrentStableErrorFreeWeightAtTheMinimumIsTaken
             QStringLiteral("%1 %2 %3 %4").arg(c.peso).arg(c.esta).arg(c.vigente).arg(c.error);
         EXPECT_EQ(n().Pantalla.Texto(Campo::Pes), c.tomado ? QString::number(c.peso) : QString())
             << caso.toStdString();
-        EXPECT_EQ(n().EsperaActiva(), !c.tomado) << caso.toStdString();
+        // a weight taken moves the entry on to its ticket
+        EXPECT_EQ(n().FaseOperacion,
+                  c.tomado ? FaseOperacion::EsperandoImpresion : FaseOperacion::EsperandoPeso)
+            << caso.toStdString();
         EXPECT_EQ(vista.llamadas.contains("ColorPesoVivo 0"), c.tomado) << caso.toStdString();
         n().Cancela();
         n().Cancela();
@@ -282,7 +285,7 @@ TEST_F(NucleoOperativaTest, ATypedWeightIsTakenBelowTheMinimumAndUnstable) {
     plataformas[0].esta = false;
     n().Pantalla.setTexto(Campo::Pes, QStringLiteral("300"));
     n().CicloOperacion();
-    EXPECT_FALSE(n().EsperaActiva());
+    EXPECT_EQ(n().FaseOperacion, FaseOperacion::EsperandoImpresion);
     EXPECT_EQ(n().Pantalla.Texto(Campo::Pes), QStringLiteral("300"));
     n().Cancela();
     n().Cancela();

@@ -63,6 +63,8 @@ public:
         return *m_p[p];
     }
     void quitar(int16_t p) { m_p[p].reset(); }
+    void SoltarReimpresion(int16_t p) override { soltadas.push_back(p); }
+    std::vector<int16_t> soltadas; // platforms given back after a reprint
     PlataformaPrueba& operator[](int16_t p) { return *m_p[p]; }
 
 private:

@@ -4,6 +4,7 @@
 #include "operation/puertosoperativa.h"
 
 #include <QStringList>
+#include <functional>
 
 class VistaPrueba : public VistaOperativa {
 public:
@@ -28,5 +29,14 @@ public:
     void EnfocarPrimeroVacio() override { llamadas << QStringLiteral("EnfocarPrimeroVacio"); }
     void HabilitarBotonera(bool X) override { llamadas << QStringLiteral("HabilitarBotonera %1").arg(X); }
 
+    // The shares editor answers with editor (cancelled when none is set).
+    bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
+                      int32_t neto) override {
+        llamadas
+            << QStringLiteral("EditarMedias %1 %2 %3 %4").arg(ix).arg(falta).arg(pc.toDouble()).arg(neto);
+        return editor && editor(tabla, ix);
+    }
+
     QStringList llamadas;
+    std::function<bool(TablaMedias& tabla, int16_t& ix)> editor;
 };

@@ -1,0 +1,262 @@
+// The weighing from the captured weight on: the entry's transit written, the exit's shares
+// numbered and written, the tickets waited for, the reprint. Every commit sends the export
+// lines it made; an operation that cannot be written is rolled back whole and ends once.
+#include "data/basedatos.h"
+#include "devices/plataforma.h"
+#include "operation/nucleooperativa.h"
+#include "operation/registroentrada.h"
+#include "operation/ticketoperacion.h"
+#include "operation/valornumerico.h"
+#include "startup/catalogotextos.h"
+#include "startup/general.h"
+#include "startup/serviciomensajes.h"
+
+#include <cmath>
+
+using trebuc::Variant;
+namespace Fase = FaseOperacion;
+
+namespace {
+
+bool esEntrada(int16_t tipo) {
+    return tipo == TipoOperacion::EntradaTara || tipo == TipoOperacion::EntradaCarga;
+}
+bool esSalida(int16_t tipo) {
+    return tipo == TipoOperacion::Salida || tipo == TipoOperacion::SalidaSolicitada;
+}
+double numero(const Variant& v) {
+    return v.isNumeric() ? v.toDouble() : 0;
+}
+int32_t entero(const Variant& v) {
+    return static_cast<int32_t>(std::lround(numero(v)));
+}
+bool escrita(const Variant& v) {
+    return v.type() == Variant::Type::Boolean && v.toBool();
+}
+QString texto(double n) {
+    return QString::number(n, 'g', 15);
+}
+
+} // namespace
+
+bool NucleoOperativa::ConfirmarYEntregar() {
+    try {
+        ConfirmarOperacion();
+    } catch (const trebuc::VbError& e) {
+        MostrarErrorBaseDatos(e);
+        return false;
+    }
+    EntregarExportaciones();
+    return true;
+}
+
+void NucleoOperativa::FalloRegistro(const QString& mensaje) {
+    const int16_t p = PlataformaEnOperacion;
+    // the rollback takes the rows this operation added: nothing is deleted by hand
+    Almacen.CerrarPesadas();
+    if (PeticionExterna == 0)
+        TerminarOperacion();
+    else
+        LiberarOperacion();
+    DeshacerOperacion();
+    VaciarBuffer();
+    PorcentajePendiente = Variant();
+    PesoPendiente = Variant();
+    m_eventos.Progreso(p, FaseProgreso::Cancelada, mensaje);
+}
+
+void NucleoOperativa::TrasCaptura() {
+    const int16_t p = PlataformaEnOperacion;
+    BuffPes& b = PesadaActual;
+    if (esEntrada(OperacionEnCurso)) {
+        RegistroEntrada entrada(*this);
+        if (!entrada.PrepararEntrada(OperacionEnCurso == TipoOperacion::EntradaTara, b)) {
+            FalloRegistro(QString());
+            return;
+        }
+        if (ImprimirTicket) {
+            m_eventos.Progreso(p, FaseProgreso::Ticket, QString());
+            QString error;
+            if (!TicketOperacion(*this).ImprimirTicketEntrada(b, error) && !error.isEmpty()) {
+                AvisoPlataforma(error);
+                FalloRegistro(error);
+                return;
+            }
+            FaseOperacion = Fase::EsperandoImpresion;
+            EsperarSegundos(General().TiempoImprimir);
+            return;
+        }
+        if (!entrada.GrabarTransito(b) || !ConfirmarYEntregar()) {
+            FalloRegistro(QString());
+            return;
+        }
+        m_vista.RefrescarTransitos();
+        m_vista.RefrescarBotonera();
+        NumeroNuevo = true;
+        FaseOperacion = Fase::EsperandoDespeje;
+        m_eventos.Progreso(p, FaseProgreso::Registrado, QString());
+    } else if (esSalida(OperacionEnCurso)) {
+        dao::Recordset rs = Almacen.RecordsetTransito();
+        if (rs.isNothing() || rs.Eof()) {
+            FalloRegistro(QString());
+            return;
+        }
+        CargarBufferSalida(rs, b, false);
+        rs.Close();
+        PesoPendiente = Variant(numero(b.Neto2));
+        PorcentajePendiente = Variant(100.0);
+        NumeroNuevo = true;
+        FaseOperacion =
+            General().Medianeria >= 1 && Pantalla.OpMed ? Fase::EditandoMedianerias : Fase::RegistrandoSalida;
+    }
+}
+
+void NucleoOperativa::ReanudarSalida() {
+    dao::Recordset rs = Almacen.RecordsetTransito();
+    if (rs.isNothing() || rs.Eof()) {
+        FalloRegistro(QString());
+        return;
+    }
+    CargarBufferSalida(rs, PesadaActual, false);
+    rs.Close();
+    // the number of the earlier shares may belong to another vehicle by now
+    NumeroNuevo = true;
+    FaseOperacion =
+        General().Medianeria >= 1 && Pantalla.OpMed ? Fase::EditandoMedianerias : Fase::RegistrandoSalida;
+}
+
+void NucleoOperativa::AvanzarRegistro() {
+    const int16_t p = PlataformaEnOperacion;
+    const ConfigGeneral& g = General();
+    switch (FaseOperacion) {
+    case Fase::RegistrandoSalida: {
+        const bool nuevo = g.Medianeria == 0 || NumeroNuevo || g.IncrementarPartida;
+        NumeroNuevo = false;
+        if (!RegistrarMedia(PesadaActual, nuevo)) {
+            FalloRegistro(QString());
+            return;
+        }
+        if (ImprimirTicket) {
+            m_eventos.Progreso(p, FaseProgreso::Ticket, QString());
+            QString error;
+            if (!TicketOperacion(*this).ImprimirTicketSalida(PesadaActual, error) && !error.isEmpty()) {
+                AvisoPlataforma(error);
+                FalloRegistro(error);
+                return;
+            }
+            FaseOperacion = Fase::EsperandoImpresion;
+            EsperarSegundos(g.TiempoImprimir);
+            return;
+        }
+        CompletarSalida();
+        break;
+    }
+    case Fase::EditandoMedianerias:
+        EditarMedianerias();
+        break;
+    case Fase::EsperandoImpresion: {
+        PlataformaOperativa* pl = plataforma();
+        if (!pl) return;
+        const int16_t r = pl->ResultImp();
+        if (r == FaseImpresion::Impreso) {
+            PararEspera();
+            if (esEntrada(OperacionEnCurso)) {
+                RegistroEntrada entrada(*this);
+                if (!entrada.GrabarTransito(PesadaActual) || !ConfirmarYEntregar()) {
+                    FalloRegistro(QString());
+                    return;
+                }
+                m_vista.RefrescarTransitos();
+                m_vista.RefrescarBotonera();
+                FaseOperacion = Fase::EsperandoDespeje;
+                m_eventos.Progreso(p, FaseProgreso::Registrado, QString());
+            } else if (esSalida(OperacionEnCurso)) {
+                CompletarSalida();
+            }
+        } else if (r == FaseImpresion::FalloEntrada || r == FaseImpresion::FalloSalida) {
+            PararEspera();
+            QString msg = Literal::ObtenerTexto(24);
+            AbandonarOperacion(msg, FaseProgreso::SinTicket);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void NucleoOperativa::CompletarSalida() {
+    const int16_t p = PlataformaEnOperacion;
+    QString error;
+    if (!RegistrarSalida(PesadaActual, error)) {
+        AvisoPlataforma(error);
+        FalloRegistro(error);
+        return;
+    }
+    if (!ConfirmarYEntregar()) {
+        FalloRegistro(QString());
+        return;
+    }
+    m_vista.RefrescarTransitos();
+    m_vista.RefrescarBotonera();
+    if (numero(PesoPendiente) > 0) {
+        try {
+            Almacen.InicioTransaccion();
+        } catch (const trebuc::VbError& e) {
+            // the share is committed: what is pending stays in its transit
+            MostrarErrorBaseDatos(e);
+            FalloRegistro(QString());
+            return;
+        }
+        FaseOperacion = SiguienteMedia() ? Fase::RegistrandoSalida : Fase::EditandoMedianerias;
+        return;
+    }
+    VaciarBuffer();
+    PorcentajePendiente = Variant();
+    PesoPendiente = Variant();
+    FaseOperacion = Fase::EsperandoDespeje;
+    m_eventos.Progreso(p, FaseProgreso::Registrado, QString());
+}
+
+void NucleoOperativa::EditarMedianerias() {
+    FilaMedianeria = 0;
+    while (FilaMedianeria < NMedia() && escrita(Media(FilaMedianeria, 4)))
+        ++FilaMedianeria;
+    int16_t ix = FilaMedianeria;
+    const bool ok = m_vista.EditarMedias(Medias, ix, entero(PesoPendiente), PorcentajePendiente,
+                                         entero(PesadaActual.Neto2));
+    if (ok) {
+        // an editor left with no row at all has given no share to write
+        if (NMedia() == 0) return;
+        FilaMedianeria = 0;
+        int16_t vueltas = 0;
+        while (escrita(Media(FilaMedianeria, 4)) && vueltas < 2)
+            AvanzarMedia(vueltas);
+        if (escrita(Media(FilaMedianeria, 4))) return;
+        MostrarMedia();
+        if (ValorNumerico(Pantalla.Texto(Campo::PorCto)) == 0)
+            Pantalla.setTexto(Campo::PorCto, texto(numero(PorcentajePendiente)));
+        if (ValorNumerico(Pantalla.Texto(Campo::Parcial)) == 0)
+            Pantalla.setTexto(Campo::Parcial, texto(numero(PesoPendiente)));
+        FaseOperacion = Fase::RegistrandoSalida;
+        return;
+    }
+    if (PeticionExterna == 0) {
+        const QString msg = Literal::ObtenerTexto(25) + Literal::ObtenerTexto(26) + Literal::ObtenerTexto(27);
+        if (MensajeModal(msg, Variant(BotonesMensaje::Stop + BotonesMensaje::AceptarCancelar),
+                         Variant(" ")) != RespuestaMensaje::Aceptar)
+            return;
+    }
+    // nothing was written since the last share's commit
+    DeshacerOperacion();
+    PorcentajePendiente = Variant();
+    PesoPendiente = Variant();
+    FaseOperacion = Fase::Finalizando;
+}
+
+void NucleoOperativa::SoltarPlataformaReimpresion() {
+    const int16_t p = PlataformaReimpresion;
+    PlataformaReimpresion = -1;
+    FaseOperacion = Fase::SinPlataforma;
+    if (p >= 0) m_plataformas.SoltarReimpresion(p);
+}
