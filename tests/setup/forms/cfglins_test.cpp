@@ -4,6 +4,7 @@
 #include "setup/forms/cfglins.h"
 #include "setup/forms/editcom.h"
 #include "startup/configplataformas.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,6 +56,7 @@ TEST_F(CfgLinsTest, SceneFollowsTheLayout) {
     EXPECT_TRUE(d.cable11[0]->isVisible());
     EXPECT_EQ(d.botcom[1]->text(), "COM&1 (RS232)");
     EXPECT_EQ(d.cam[3]->pos(), QPointF(7560, 4800)) << "parked";
+    EXPECT_FALSE(saveScreenshot(&d, "cfglins").isEmpty());
     EXPECT_EQ(d.size(), QSize(575, 423));
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Configuración de plataformas y líneas de comunicación"));
 }
