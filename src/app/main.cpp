@@ -17,6 +17,7 @@
 #include "devices/reservadispositivos.h"
 #include "printing/impresora.h"
 #include "setup/abridoresportal.h"
+#include "setup/forms/cfglins.h"
 #include "setup/forms/cfgobli.h"
 #include "setup/forms/portaltec.h"
 #include "startup/almacenini.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
         });
         // the service portal, and the screens it opens as each of them is built (a screen
         // not registered in AbridoresPortal::Registro() shows as not available)
+        AbridoresPortal::Registro().Diagrama = CfgLins::Abrir;
         setPortalServicio(&PortalTec::Puerta());
         AbridoresPortal::Registro().Opciones = [](QWidget* amo) {
             CfgObli opciones(amo);
