@@ -1,9 +1,11 @@
 #include "setup/forms/cfgascii.h"
 
 #include "setup/opcionesmazo.h"
+#include "startup/almacenini.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/programa.h"
+#include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
 #include "ui/toolkit/disenotwips.h"
 
@@ -125,4 +127,17 @@ void cfgASCII::Aceptar() {
     m_ajustes.NombreTexto = NomArx->text();
     m_ajustes.MascaraTexto = Mask->text();
     accept();
+}
+
+bool cfgASCII::EditarGeneral(QWidget* amo) {
+    ConfigGeneral& g = General();
+    const QString nombre = g.NombreTexto, mascara = g.MascaraTexto;
+    cfgASCII formulario(g, amo);
+    if (formulario.exec() != QDialog::Accepted) return false;
+    if (GrabarGeneral()) return true;
+    g.NombreTexto = nombre;
+    g.MascaraTexto = mascara;
+    MensajeModal(Literal::ObtenerTexto(33) + QStringLiteral("\n") + AlmacenIni::RutaFicheroPrincipal(),
+                 BotonesMensaje::Stop);
+    return false;
 }

@@ -22,6 +22,10 @@ public:
 
     explicit cfgASCII(ConfigGeneral& ajustes, QWidget* parent = nullptr);
 
+    // For the export window: edits the running settings and writes section GENERAL on Accept.
+    // A failed write is told and puts the two settings back. True when they were stored.
+    static bool EditarGeneral(QWidget* amo);
+
     // The controls, named as on the design.
     QLabel* lbNombre = nullptr;
     QLineEdit* NomArx = nullptr;

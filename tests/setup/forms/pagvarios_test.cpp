@@ -10,6 +10,7 @@
 #include "setup/forms/cfgobli.h"
 #include "setup/forms/pagreferencias.h"
 #include "setup/forms/pagvarios.h"
+#include "startup/almacenini.h"
 #include "startup/bloques.h"
 #include "support/recordingmessages.h"
 #include "support/screenshot.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
@@ -350,6 +352,42 @@ TEST_F(CfgAsciiTest, BrowsingStartsWhereTheNameSaysAndCancelKeepsTheSettings) {
         [](QWidget*, const QString&, const QString&, const QString&, const QString&) { return QString(); });
     c.Examinar->click();
     EXPECT_EQ(c.NomArx->text(), "/tmp/elegido.txt");
+}
+
+TEST_F(CfgAsciiTest, FromTheExportWindowItWritesTheRunningSettings) {
+    ASSERT_TRUE(GrabarGeneral());
+    const QString mascara = General().MascaraTexto;
+    const auto guardado = [] {
+        QString texto;
+        EXPECT_TRUE(AlmacenIni::LeerFicheroPrincipal(texto));
+        return AlmacenIni::ExtraerSeccion(texto, QStringLiteral("GENERAL"));
+    };
+    const auto teclear = [](const char* nombre, bool aceptar) {
+        alAbrirModal([nombre, aceptar](QWidget* w) {
+            auto* c = qobject_cast<cfgASCII*>(w);
+            ASSERT_NE(c, nullptr);
+            c->NomArx->setText(QString::fromLatin1(nombre));
+            (aceptar ? c->Acepto : c->Cancelo)->click();
+        });
+    };
+    teclear("/srv/a.txt", false);
+    EXPECT_FALSE(cfgASCII::EditarGeneral(nullptr));
+    EXPECT_EQ(General().NombreTexto, "");
+    teclear("/srv/a.txt", true);
+    EXPECT_TRUE(cfgASCII::EditarGeneral(nullptr));
+    EXPECT_EQ(General().NombreTexto, "/srv/a.txt");
+    EXPECT_TRUE(guardado().contains("/srv/a.txt"));
+
+    // a main file that cannot be replaced: told, and the settings as they were
+    RecordingMessages mensajes;
+    ASSERT_TRUE(QFile::remove(AlmacenIni::RutaFicheroPrincipal()));
+    ASSERT_TRUE(QDir().mkpath(AlmacenIni::RutaFicheroPrincipal()));
+    teclear("/srv/b.txt", true);
+    EXPECT_FALSE(cfgASCII::EditarGeneral(nullptr));
+    ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_TRUE(mensajes.last().texto.startsWith("Error al escribir fichero de texto"));
+    EXPECT_EQ(General().NombreTexto, "/srv/a.txt");
+    EXPECT_EQ(General().MascaraTexto, mascara);
 }
 
 } // namespace
