@@ -24,6 +24,7 @@ public:
     static MazoVarios Diseno();
 
     Punto Casa(int i) const;
+    Punto Frente() const { return m_frente; }
     Punto Posicion(int i) const { return m_pos[static_cast<std::size_t>(i)]; }
     Estado EstadoTarjeta(int i) const { return m_estado[static_cast<std::size_t>(i)]; }
     // The timer runs.

@@ -4,6 +4,7 @@
 #include "setup/forms/pagoperativa.h"
 #include "setup/forms/pagreferencias.h"
 #include "setup/forms/pagtickets.h"
+#include "setup/forms/pagvarios.h"
 #include "setup/opcionesgenerales.h"
 #include "startup/almacenini.h"
 #include "startup/catalogotextos.h"
@@ -25,14 +26,6 @@ namespace {
 // The design, in twips.
 constexpr double kAnchoPestanas = 10800, kAltoPestanas = 6360;
 
-// A tab whose options are not on this form yet: it shows nothing and changes nothing.
-class PaginaVacia : public PaginaOpciones {
-public:
-    using PaginaOpciones::PaginaOpciones;
-    void Cargar() override {}
-    void Tomar(ConfigGeneral&) override {}
-};
-
 std::array<int, kPestanas> enOrden(int (*orden)(int)) {
     std::array<int, kPestanas> tabs{};
     for (int i = 0; i < kPestanas; ++i)
@@ -52,6 +45,7 @@ CfgObli::CfgObli(QWidget* parent) : QDialog(parent), m_copia(General()) {
     SSTab->setGeometry(rectTwips(120, 120, kAnchoPestanas, kAltoPestanas));
 
     Imprimir = new PaginaImprimir(m_copia);
+    Varios = new PaginaVarios(m_copia);
     Referencias = new PaginaReferencias(m_copia);
     Automatico = new PaginaAutomatico(m_copia);
     Numeradores = new PaginaNumeradores(m_copia);
@@ -59,7 +53,7 @@ CfgObli::CfgObli(QWidget* parent) : QDialog(parent), m_copia(General()) {
     Seguridad = new PaginaSeguridad(m_copia);
     Operativa = new PaginaOperativa(m_copia);
     BaseDatos = new PaginaBaseDatos(m_copia);
-    const std::array<PaginaOpciones*, kPestanas> paginas{Imprimir,    new PaginaVacia(m_copia),
+    const std::array<PaginaOpciones*, kPestanas> paginas{Imprimir,    Varios,
                                                          Referencias, Automatico,
                                                          Numeradores, Idioma,
                                                          Seguridad,   Operativa,
@@ -121,6 +115,8 @@ void CfgObli::Aceptar() {
         return;
     }
     m_copia = tomado;
+    for (PaginaOpciones* p : m_paginas)
+        p->TrasAceptar();
     accept();
 }
 

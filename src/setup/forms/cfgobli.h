@@ -18,6 +18,7 @@ class PaginaNumeradores;
 class PaginaOperativa;
 class PaginaReferencias;
 class PaginaSeguridad;
+class PaginaVarios;
 class QPushButton;
 class QTabWidget;
 
@@ -36,6 +37,7 @@ public:
     // The controls, named as on the design.
     QTabWidget* SSTab = nullptr;
     PaginaImprimir* Imprimir = nullptr;
+    PaginaVarios* Varios = nullptr;
     PaginaReferencias* Referencias = nullptr;
     PaginaAutomatico* Automatico = nullptr;
     PaginaNumeradores* Numeradores = nullptr;

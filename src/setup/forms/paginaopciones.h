@@ -22,6 +22,8 @@ public:
     // A database utility changed the series or the counters under the form: show those again
     // from the copy, keeping the operator's other edits.
     virtual void Refrescar() {}
+    // After the settings have been written: what acts outside them.
+    virtual void TrasAceptar() {}
 
 protected:
     ConfigGeneral& copia() { return m_copia; }
