@@ -54,15 +54,7 @@ void NucleoOperativa::FalloRegistro(const QString& mensaje) {
     const int16_t p = PlataformaEnOperacion;
     // the rollback takes the rows this operation added: nothing is deleted by hand
     Almacen.CerrarPesadas();
-    if (PeticionExterna == 0)
-        TerminarOperacion();
-    else
-        LiberarOperacion();
-    DeshacerOperacion();
-    VaciarBuffer();
-    PorcentajePendiente = Variant();
-    PesoPendiente = Variant();
-    m_eventos.Progreso(p, FaseProgreso::Cancelada, mensaje);
+    DescartarOperacion(p, FaseProgreso::Cancelada, mensaje);
 }
 
 void NucleoOperativa::TrasCaptura() {

@@ -411,6 +411,10 @@ void NucleoOperativa::AbandonarOperacion(QString& mensaje, int16_t id) {
     const int16_t p = PlataformaEnOperacion;
     AvisoPlataforma(mensaje);
     Almacen.depurarRegistro();
+    DescartarOperacion(p, id, mensaje);
+}
+
+void NucleoOperativa::DescartarOperacion(int16_t p, int16_t id, const QString& mensaje) {
     if (PeticionExterna == 0)
         TerminarOperacion();
     else

@@ -236,6 +236,9 @@ protected:
     // An operation that could not be written ends once: rolled back, mensaje (shown already,
     // if at all) with Progreso 7, the platform released for an outside request.
     void FalloRegistro(const QString& mensaje);
+    // The common end of an operation given up: released or ended, rolled back, the buffer and
+    // the pending shares emptied, then Progreso(p, id, mensaje).
+    void DescartarOperacion(int16_t p, int16_t id, const QString& mensaje);
     // Commits the operation's transaction and sends the export lines; false after showing the
     // engine's error (the caller gives the operation up).
     bool ConfirmarYEntregar();

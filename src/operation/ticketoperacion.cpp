@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <type_traits>
 
 using trebuc::Variant;
 using trebuc::VariantList;
@@ -55,14 +56,10 @@ Variant dato(const KeyedCollection& datos, const QString& clave) {
     return Variant(datos.Exists(clave) ? Utilidades::TextoDe(datos.Item(clave)) : QString());
 }
 
-} // namespace
-
-bool TicketOperacion::ImprimirTicketEntrada(BuffPes& bff, QString& error) {
-    VariantList X(kCampos);
-    // the marks go into the buffer's own status bytes, so the transit keeps them
-    const auto campo = [&X](int c, uint8_t& estado, const Variant& valor) {
-        CampoTicketEntrada(X[c], estado, valor);
-    };
+// The elements both tickets carry, each with the status byte that lets it through. On the
+// entry the statuses are the buffer's own (they take the printed mark); on the exit a copy.
+template <class B, class F>
+void camposComunes(B& bff, F&& campo) {
     campo(0, bff.stnb, bff.NmBas);
     campo(1, bff.stnp, bff.NmPes);
     campo(2, bff.stfe, bff.Fecha);
@@ -81,7 +78,7 @@ bool TicketOperacion::ImprimirTicketEntrada(BuffPes& bff, QString& error) {
         uint8_t estado = bff.stau(n);
         campo(auxiliar(n, 0), estado, bff.CdAux(n));
         campo(auxiliar(n, 1), estado, bff.NmAux(n));
-        bff.setStau(n, estado);
+        if constexpr (!std::is_const_v<B>) bff.setStau(n, estado);
     }
     campo(16, bff.stta, bff.Tara);
     campo(17, bff.stbr, bff.Bruto);
@@ -90,6 +87,17 @@ bool TicketOperacion::ImprimirTicketEntrada(BuffPes& bff, QString& error) {
     campo(25, bff.stid, bff.IDent);
     campo(85, bff.stma, placa(bff.Remol));
     campo(86, bff.stvh, bff.idVeh);
+}
+
+} // namespace
+
+bool TicketOperacion::ImprimirTicketEntrada(BuffPes& bff, QString& error) {
+    VariantList X(kCampos);
+    // the marks go into the buffer's own status bytes, so the transit keeps them
+    const auto campo = [&X](int c, uint8_t& estado, const Variant& valor) {
+        CampoTicketEntrada(X[c], estado, valor);
+    };
+    camposComunes(bff, campo);
     return entregar(X, true, bff.entradatara, error);
 }
 
@@ -98,36 +106,12 @@ bool TicketOperacion::ImprimirTicketSalida(const BuffPes& bff, QString& error) {
     const auto campo = [this, &X](int c, uint8_t estado, const Variant& valor) {
         ItemTicketSalida(X[c], estado, valor);
     };
-    campo(0, bff.stnb, bff.NmBas);
-    campo(1, bff.stnp, bff.NmPes);
-    campo(2, bff.stfe, bff.Fecha);
-    campo(3, bff.stma, placa(bff.Matri));
-    campo(4, bff.sthe, bff.Hor_E);
-    campo(5, bff.sths, bff.Hor_S);
-    campo(6, bff.stcl, bff.cdCli);
-    campo(7, bff.stcl, bff.NmCli);
-    campo(8, bff.stpv, bff.CdPrv);
-    campo(9, bff.stpv, bff.NmPrv);
-    campo(10, bff.stpd, bff.CdPrd);
-    campo(11, bff.stpd, bff.NmPrd);
-    campo(12, bff.sttp, bff.CdTrp);
-    campo(13, bff.sttp, bff.NmTrp);
-    for (int16_t n = 1; n <= 6; ++n) {
-        campo(auxiliar(n, 0), bff.stau(n), bff.CdAux(n));
-        campo(auxiliar(n, 1), bff.stau(n), bff.NmAux(n));
-    }
-    campo(16, bff.stta, bff.Tara);
-    campo(17, bff.stbr, bff.Bruto);
+    camposComunes(bff, campo);
     campo(18, bff.stn1, bff.Neto1);
-    campo(19, bff.stre, bff.Merma);
     campo(20, bff.stn2, bff.Neto2);
-    campo(22, bff.stpe, bff.Pre_E);
     campo(24, bff.stie, bff.Imp_E);
-    campo(25, bff.stid, bff.IDent);
     campo(26, bff.stpc, bff.Porct);
     campo(27, bff.stpa, bff.Parci);
-    campo(85, bff.stma, placa(bff.Remol));
-    campo(86, bff.stvh, bff.idVeh);
     campo(87, bff.stdc, bff.Desct);
     campo(88, bff.stdc, bff.DesctPc);
     campo(89, bff.st2e, bff.Im2_E);
