@@ -3,14 +3,17 @@
 // answers the head question of either (the head leaves when its owner closes the exchange, as
 // on a real line), owners that keep what the driver tells them, and a fixture that puts the
 // line behind the device pool as line 0.
+#include "compat/ports/portmap.h"
 #include "compat/trebuc/codec1252.h"
 #include "devices/amoindicador.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/controladorimpresora.h"
+#include "devices/fabricadispositivos.h"
 #include "devices/fabricacanales.h"
 #include "devices/reservadispositivos.h"
 #include "startup/configcanales.h"
 #include "startup/configdispositivos.h"
+#include "support/waitfor.h"
 
 #include <QList>
 #include <QStringList>
@@ -21,6 +24,35 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+
+// Line 0 on a real serial device (the pty tests' pseudo-terminal) behind COM puerto.
+inline void LineaSerieDePrueba(int16_t puerto, const QString& dispositivo, const QString& parametros) {
+    ports::PortMap::setSerialDevice(puerto, dispositivo);
+    CanalesPorDefecto();
+    CfgCanales()[0].UsoCanal = 0;
+    CfgCanales()[0].Puerto = puerto;
+    CfgCanales()[0].Parametros = parametros;
+    CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return CfgCanales()[static_cast<size_t>(n)]; });
+}
+
+// Gives indicator 0 back to the pool and waits until it is reaped (its line freed), then puts
+// the factory, the lines and the devices back as they were.
+inline void DevolverIndicadorDePrueba(ReservaDispositivos& reserva, int limiteMs) {
+    if (reserva.ObjetoIndicador(0)) {
+        reserva.LiberarIndicador(0);
+        waitFor(
+            [&reserva] {
+                reserva.RecogerDispositivosZombi();
+                return !reserva.ObjetoIndicador(0);
+            },
+            limiteMs);
+    }
+    FabricaDispositivos::Restablecer();
+    CanalComunicacion::setFuenteCfgCanal({});
+    ports::PortMap::clearSerialDevices();
+    DispositivosPorDefecto();
+    CanalesPorDefecto();
 }
 
 class LineaPrueba : public CanalComunicacion {

@@ -45,13 +45,8 @@ class PosteMgPtyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
-        ports::PortMap::setSerialDevice(kPuerto, pty.devicePath());
         Literal::Catalogo().CargarTextosBase();
-        CanalesPorDefecto();
-        CfgCanales()[0].UsoCanal = 0;
-        CfgCanales()[0].Puerto = kPuerto;
-        CfgCanales()[0].Parametros = QStringLiteral("1200,N,8,1");
-        CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return CfgCanales()[static_cast<size_t>(n)]; });
+        LineaSerieDePrueba(kPuerto, pty.devicePath(), QStringLiteral("1200,N,8,1"));
         RegistrarTerminales();
         DispositivosPorDefecto();
         CfgIndicador& c = CfgIndicadores()[0];
@@ -67,20 +62,7 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        if (reserva.ObjetoIndicador(0)) {
-            reserva.LiberarIndicador(0);
-            waitFor(
-                [this] {
-                    reserva.RecogerDispositivosZombi();
-                    return !reserva.ObjetoIndicador(0);
-                },
-                kLimiteMs);
-        }
-        FabricaDispositivos::Restablecer();
-        CanalComunicacion::setFuenteCfgCanal({});
-        ports::PortMap::clearSerialDevices();
-        DispositivosPorDefecto();
-        CanalesPorDefecto();
+        DevolverIndicadorDePrueba(reserva, kLimiteMs);
     }
     bool muestra(const QByteArray& lineas) {
         return waitFor(

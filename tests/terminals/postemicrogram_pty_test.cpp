@@ -18,12 +18,7 @@ class PostePtyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
-        ports::PortMap::setSerialDevice(kPuerto, pty.devicePath());
-        CanalesPorDefecto();
-        CfgCanales()[0].UsoCanal = 0;
-        CfgCanales()[0].Puerto = kPuerto;
-        CfgCanales()[0].Parametros = QStringLiteral("9600,N,8,1");
-        CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return CfgCanales()[static_cast<size_t>(n)]; });
+        LineaSerieDePrueba(kPuerto, pty.devicePath(), QStringLiteral("9600,N,8,1"));
         DispositivosPorDefecto();
         CfgIndicador& c = CfgIndicadores()[0];
         c.Modelo = 5;
