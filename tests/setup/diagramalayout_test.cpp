@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "instalacionprueba.h"
 #include "setup/diagramalayout.h"
 #include "startup/configplataformas.h"
 
@@ -6,32 +6,12 @@ using namespace DiagramaLayout;
 
 namespace {
 
-class DiagramaLayoutTest : public AjustesTest {
+class DiagramaLayoutTest : public InstalacionVaciaTest {
 protected:
     void SetUp() override {
-        AjustesTest::SetUp();
-        CfgIndicadores().clear();
-        CfgImpresoras().clear();
-        CfgManiobras().clear();
-        CfgRepetidores().clear();
-        CfgPlataformas().assign(1, CfgPlataforma{});
-        CfgPlataformas()[0].SumaPesos = ListaIndicadores::sinValor();
+        InstalacionVaciaTest::SetUp();
         for (CfgCanal& c : CfgCanales())
             c.UsoCanal = 0;
-    }
-    static CfgIndicador indicador(int16_t canal, int16_t modelo = 1) {
-        CfgIndicador i;
-        i.Canal = canal;
-        i.Modelo = modelo;
-        return i;
-    }
-    template <typename T> static T en(int16_t canal, bool paralelo = false, int16_t host = -1) {
-        T d;
-        d.Tipo = "Genérica";
-        d.Canal = canal;
-        d.Paralelo = paralelo;
-        d.Indicador = host;
-        return d;
     }
 };
 
