@@ -8,6 +8,7 @@
 // ask for the next command from inside that call.
 //
 // What differs between the posts comes through the hooks below.
+#include "devices/duenovivo.h"
 #include "compat/trebuc/clock.h"
 #include "compat/trebuc/variant.h"
 #include "devices/controladorimpresora.h"
@@ -95,23 +96,7 @@ protected:
     bool m_huboLectura = false;
 
 private:
-    template <typename T> class Dueno {
-    public:
-        void set(T* p) {
-            m_p = p;
-            m_vida = p ? p->lifetime() : std::weak_ptr<void>();
-        }
-        // The owner, taken out; nullptr when none is set or it is gone.
-        T* tomar() {
-            T* p = m_p && !m_vida.expired() ? m_p : nullptr;
-            set(nullptr);
-            return p;
-        }
-
-    private:
-        T* m_p = nullptr;
-        std::weak_ptr<void> m_vida;
-    };
+    template <typename T> using Dueno = DuenoVivo<T>;
 
     void pedir(char16_t letra);
     void enviar(char16_t letra);

@@ -11,6 +11,7 @@
 // Pauses (section PausasWifols of the main INI file) give the terminal time before some commands
 // and before each card-reader poll. A pause never blocks: the frame waits on a timer, and the
 // driver sends nothing else to the terminal meanwhile.
+#include "devices/duenovivo.h"
 #include "compat/trebuc/clock.h"
 #include "compat/trebuc/temporizador.h"
 #include "devices/controladorimpresora.h"
@@ -121,22 +122,7 @@ private:
         NPendientes
     };
 
-    template <typename T> class Dueno {
-    public:
-        void set(T* p) {
-            m_p = p;
-            m_vida = p ? p->lifetime() : std::weak_ptr<void>();
-        }
-        T* tomar() {
-            T* p = m_p && !m_vida.expired() ? m_p : nullptr;
-            set(nullptr);
-            return p;
-        }
-
-    private:
-        T* m_p = nullptr;
-        std::weak_ptr<void> m_vida;
-    };
+    template <typename T> using Dueno = DuenoVivo<T>;
 
     void leerPausas();
     void guardarPausas();

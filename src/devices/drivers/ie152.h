@@ -11,6 +11,7 @@
 //    and its weight frame (43 characters); the driver reports and acknowledges; a weight frame
 //    that repeats the last sequence number is acknowledged again and not reported;
 //  - answer per question (NwProto true): request 59, answered by the weight frame alone.
+#include "devices/duenovivo.h"
 #include "compat/trebuc/clock.h"
 #include "devices/controladorimpresora.h"
 #include "devices/controladorindicador.h"
@@ -88,25 +89,7 @@ public:
     void setSecuencia(int secuencia) { m_protocolo.setSecuencia(secuencia); }
 
 private:
-    // A caller of a one-shot exchange, held without keeping it alive.
-    template <typename T> class Dueno {
-    public:
-        void set(T* p) {
-            m_p = p;
-            m_vida = p ? p->lifetime() : std::weak_ptr<void>();
-        }
-        // Takes the caller and clears the hold; nullptr when none is set or it is gone.
-        T* tomar() {
-            T* p = get();
-            set(nullptr);
-            return p;
-        }
-        T* get() const { return m_p && !m_vida.expired() ? m_p : nullptr; }
-
-    private:
-        T* m_p = nullptr;
-        std::weak_ptr<void> m_vida;
-    };
+    template <typename T> using Dueno = DuenoVivo<T>;
 
     // the weight polling
     void enviarSondeo(bool cerrar);
