@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+class BuffPes;
 class TablaMedias;
 
 // One platform as the operation sees it: its last published weight and flags, its tickets.
@@ -101,3 +102,21 @@ public:
         return false;
     }
 };
+
+// The dialogs the operation opens on the weighings, forwarded to their windows by the object
+// the program installs at start.
+class DialogosOperativa {
+public:
+    virtual ~DialogosOperativa() = default;
+    // The weighing editor on bff (a transit when Entrada) until the operator closes it: 0
+    // cancelled, 1 store, 2 store and give exit, 3 store and print again, 4 delete. bff holds
+    // the edited values for 1 to 3 and is untouched otherwise.
+    virtual int16_t EditarPesada(BuffPes& bff, bool Entrada) = 0;
+};
+
+// The installed dialogs, nullptr when none. Not owned.
+DialogosOperativa* DialogosOperativaActual();
+void setDialogosOperativa(DialogosOperativa* dialogos);
+// The editor through the installed dialogs; 0 (nothing to do) when none is installed or the
+// answer is out of range.
+int16_t EditarPesada(BuffPes& bff, bool Entrada);
