@@ -6,6 +6,7 @@
 #include "data/basedatos.h"
 #include "data/dialogoincrement.h"
 #include "dialogs/forms/incrementent.h"
+#include "dialogs/forms/unapesada.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
 #include "devices/clsmanio.h"
@@ -179,9 +180,13 @@ int main(int argc, char** argv) {
         // the store asks through it how many entry numbers a new transit takes
         IncremEnt incremEnt;
         setDialogoIncremEnt(&incremEnt);
+        // the weighing dialogs the operation opens, shown over the operating screen
+        DialogosPantalla dialogos;
+        setDialogosOperativa(&dialogos);
         // loaded at start, and again when hidden from a screen that replaced it (the portal)
-        setCargaPantallaOperativa([folder]() -> PantallaOperativa* {
+        setCargaPantallaOperativa([folder, &dialogos]() -> PantallaOperativa* {
             auto* operativa = new Operativa();
+            dialogos.setAmo(operativa);
             operativa->setAttribute(Qt::WA_DeleteOnClose);
             operativa->AbrirCanal(folder);
             setPantallaOperativa(operativa);
@@ -205,6 +210,7 @@ int main(int argc, char** argv) {
         setPortalServicio(nullptr);
         setCargaPantallaOperativa(nullptr);
         setDialogoIncremEnt(nullptr);
+        setDialogosOperativa(nullptr);
     }
 
     const bool ok = Arranque::EscribirConfiguracion();
