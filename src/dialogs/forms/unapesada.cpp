@@ -106,6 +106,9 @@ UnaPesada::UnaPesada(QWidget* amo)
 }
 
 UnaPesada::~UnaPesada() {
+    // the touch bar's button goes before the pictures it watches
+    delete m_toca;
+    m_toca = nullptr;
     if (s_actual == this) s_actual = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/forms/unapesada.h"
 #include "support/recordingmessages.h"
 #include "ui/toolkit/enfocar.h"
+#include "ui/toolkit/kyb.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -281,4 +282,42 @@ TEST_F(UnaPesadaPrueba, TheDialogsPortOpensTheEditor) {
             b, false, [](UnaPesada*) { tecla(Qt::Key_F6); }, nullptr, [&] { return EditarPesada(b, false); }),
         RespuestaEdicion::Imprimir);
     setDialogosOperativa(nullptr);
+}
+
+TEST_F(UnaPesadaPrueba, ANameBoxCompletesAsTheOperatorTypes) {
+    BuffPes b;
+    cargar(b);
+    editar(b, false, [&](UnaPesada* f) {
+        QLineEdit* nombre = f->Caja(CampoEd::txNCli);
+        enfocar(f, nombre);
+        nombre->clear();
+        QTest::keyClicks(nombre, "ga");
+        EXPECT_EQ(nombre->text(), "GARCIA");
+        EXPECT_EQ(nombre->selectedText(), "RCIA");
+        EXPECT_EQ(f->Caja(CampoEd::txCCli)->text(), "000012");
+        EXPECT_TRUE(selector.llamadas.isEmpty());
+        tecla(Qt::Key_Escape);
+    });
+}
+
+TEST_F(UnaPesadaPrueba, TouchModeTopLeftWithoutCaptionAndWithTheKeyboard) {
+    General().TouchScreen = true;
+    BuffPes b;
+    cargar(b);
+    editar(b, false, [&](UnaPesada* f) {
+        EXPECT_EQ(f->pos(), QPoint(0, 0));
+        EXPECT_EQ(f->windowTitle(), "");
+        EXPECT_TRUE(kyB::Cargado());
+        EXPECT_FALSE(f->frTou()->isVisible()); // the bar shows once the keyboard is gone
+        kyB::Descargar();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->frTou()->isVisible());
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    General().TouchScreen = false;
+    editar(b, false, [&](UnaPesada* f) {
+        EXPECT_EQ(f->windowTitle(), "Modificar / Imprimir una pesada");
+        EXPECT_FALSE(f->frTou()->isVisible());
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
 }
