@@ -644,7 +644,10 @@ void EdicionPesada::Guardar(BuffPes& bff) const {
     bff.Hor_E = m_fechaEntTocada && m_pkEnt.isValid() ? Variant(m_pkEnt) : m_horEnt;
     bff.Hor_S = m_fechaSalTocada && m_pkSal.isValid() ? Variant(m_pkSal) : m_horSal;
     const Variant& dia = m_modoTransito ? bff.Hor_E : bff.Hor_S;
-    if (dia.type() == Variant::Type::Date) bff.Fecha = Variant(QDateTime(dia.toDate().date(), QTime(0, 0)));
+    if (dia.type() == Variant::Type::Date) {
+        const QDateTime d = dia.toDate();
+        bff.Fecha = Variant(QDateTime(d.date(), QTime(0, 0), d.timeSpec()));
+    }
 
     bff.Matri = Texto(CampoEd::txMat) == m_inicialMat ? m_matri : PlacaDeTexto(Texto(CampoEd::txMat));
     bff.Remol = Texto(CampoEd::txRem) == m_inicialRem ? m_remol : PlacaDeTexto(Texto(CampoEd::txRem));
