@@ -141,7 +141,7 @@ public:
     void RefresError(int16_t, int16_t, int16_t res) override { errores += res != 0; }
     void RefresPlataforma(bool, bool, bool, float, int16_t) override { ++publicadas; }
     void AvisoUDP(bool ok, int16_t) override { fallosUdp += !ok; }
-    bool ControlExterno(const QString&, const trebuc::Variant&, int16_t) override { return false; }
+    bool ControlExterno(const QString&, trebuc::Variant&, int16_t) override { return false; }
     void ForzarReferente(int16_t, int32_t) override {}
     bool DatoValido(int16_t, const QString&) override { return false; }
     bool Obligatorio(int16_t) override { return false; }

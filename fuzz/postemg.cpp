@@ -105,7 +105,7 @@ public:
     int32_t Estado() const override { return 1; }
     float Peso() const override { return 0; }
     bool Esta() const override { return true; }
-    trebuc::Variant ControlExterno(const QString&, const trebuc::Variant&) override {
+    trebuc::Variant ControlExterno(const QString&, trebuc::Variant&) override {
         if (dentro && poste) poste->AmoForm_Progreso(dentro, QString());
         return respuesta;
     }

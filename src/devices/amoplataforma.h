@@ -22,9 +22,9 @@ public:
     // Outcome of a UDP send of platform Num's weight.
     virtual void AvisoUDP(bool ok, int16_t Num) = 0;
 
-    // A terminal of platform ptfQueLoPide asks to operate vehicle code id (msk: the operation
-    // kinds it asks for); true when the request is taken.
-    virtual bool ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) = 0;
+    // A terminal of platform ptfQueLoPide asks to operate vehicle code id; true when the request
+    // is taken. msk comes back as the list of reference kinds the vehicle already holds.
+    virtual bool ControlExterno(const QString& id, trebuc::Variant& msk, int16_t ptfQueLoPide) = 0;
     // Put code Cod in the reference field of kind t.
     virtual void ForzarReferente(int16_t t, int32_t Cod) = 0;
     // Whether Cod is a known code of reference kind t.

@@ -16,9 +16,9 @@ public:
     // reading of it was stable.
     virtual float Peso() const = 0;
     virtual bool Esta() const = 0;
-    // Operate vehicle code tar (msk: the operation kinds asked for); a Boolean. A refusal puts
-    // the platform in its error state for a while.
-    virtual trebuc::Variant ControlExterno(const QString& tar, const trebuc::Variant& msk) = 0;
+    // Operate vehicle code tar; a Boolean. msk comes back as the list of reference kinds the
+    // vehicle's record already holds. A refusal puts the platform in its error state for a while.
+    virtual trebuc::Variant ControlExterno(const QString& tar, trebuc::Variant& msk) = 0;
     // Put code Cod in the reference field of kind t (TipoReferencia).
     virtual void ForzarReferente(int16_t t, int32_t Cod) = 0;
     // Whether Cod is a known code of reference kind t.

@@ -425,7 +425,7 @@ std::vector<std::shared_ptr<ControladorIndicador>> Plataforma::terminales() cons
 
 // ---- the terminals' requests -----------------------------------------------------------------
 
-trebuc::Variant Plataforma::ControlExterno(const QString& tar, const trebuc::Variant& msk) {
+trebuc::Variant Plataforma::ControlExterno(const QString& tar, trebuc::Variant& msk) {
     bool ok = false;
     const std::weak_ptr<void> vida = AmoIndicador::lifetime();
     const quint64 activacion = m_activacion;

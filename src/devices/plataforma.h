@@ -123,7 +123,7 @@ public:
     QString MascaraImpresora(int16_t tipo, int16_t tob) const;
 
     // ---- the terminals' requests, passed on to the owner ---------------------------------------
-    trebuc::Variant ControlExterno(const QString& tar, const trebuc::Variant& msk) override;
+    trebuc::Variant ControlExterno(const QString& tar, trebuc::Variant& msk) override;
     void ForzarReferente(int16_t t, int32_t Cod) override;
     bool DatoValido(int16_t t, const QString& Cod) override;
     bool Obligatorio(int16_t t) override;

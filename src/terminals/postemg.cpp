@@ -232,9 +232,9 @@ void PosteMg::LogicaPuesto() {
     const Paso p = Transicion(m_estacion, l, u, ImpresionFallida());
     m_estacion = p.nuevo;
     if (p.consultar) {
-        Variant r;
+        Variant r, conocidos;
         if (auto* plataforma = dynamic_cast<AmoTerminal*>(m_amo.get()))
-            r = plataforma->ControlExterno(l.tarjeta, Variant());
+            r = plataforma->ControlExterno(l.tarjeta, conocidos);
         // whatever the platform's events did meanwhile, the answer alone sets the state
         m_estacion = Consultado(!r.isNull() && !r.isEmpty() && r.toBool(), m_reloj->nowMs());
     }

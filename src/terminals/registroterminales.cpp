@@ -2,6 +2,7 @@
 
 #include "devices/fabricadispositivos.h"
 #include "terminals/postemg.h"
+#include "terminals/senelvn1.h"
 #include "terminals/wiftrf1.h"
 
 void RegistrarTerminales() {
@@ -10,5 +11,8 @@ void RegistrarTerminales() {
     });
     FabricaDispositivos::RegistrarIndicador(QStringLiteral("PosteMg"), [](ReservaDispositivos& reserva) {
         return std::make_unique<PosteMg>(reserva);
+    });
+    FabricaDispositivos::RegistrarIndicador(QStringLiteral("SenelVN1"), [](ReservaDispositivos& reserva) {
+        return std::make_unique<SenelVN1>(reserva);
     });
 }

@@ -51,7 +51,7 @@ constexpr ClavePausa kClaves[] = {
 
 WifTRF1::WifTRF1(ReservaDispositivos& reserva, trebuc::Clock* clock)
     : IndicadorEnLinea(reserva), m_clock(clock ? clock : &trebuc::Clock::current()), m_sondeo(m_clock),
-      m_pausa(m_clock) {
+      m_pausa(m_clock), m_dialogo(*this, m_clock) {
     m_sondeo.setIntervalo(kIntervaloSondeo);
     QObject::connect(&m_sondeo, &Temporizador::tic, &m_sondeo, [this] { tic(); });
 }
@@ -98,7 +98,7 @@ void WifTRF1::WhoAmI(int16_t nb, bool vivo) {
     const QString direccion = CaracterProtocolo(m_cfg.CaracteresProtocolo.section(QLatin1Char(','), 0, 0));
     m_direccion = direccion.isEmpty() ? QChar(0) : direccion.at(0);
     m_tramaLector = TramaTRF1::ComponerTrama(m_direccion, QStringLiteral("TDT"));
-    m_estadoDialogo = 0;
+    m_dialogo.Activar(m_cfg);
     m_enCurso = Ninguna;
     m_leido = false;
 }
@@ -284,6 +284,7 @@ void WifTRF1::terminar() {
 }
 
 void WifTRF1::finDisplay() {
+    m_dialogo.FinSecuenciaVisor();
     terminar();
 }
 
@@ -408,7 +409,7 @@ void WifTRF1::tic() {
         m_sondeoAplazado = true;
         return;
     }
-    if (m_estadoDialogo == 6 || m_estadoDialogo == 10)
+    if (m_dialogo.Estado() == DialogoTRF1::Validando || m_dialogo.Estado() == DialogoTRF1::Teclado)
         linea()->Pregunta2(TramaTRF1::ComponerTrama(m_direccion, QStringLiteral("KT0")), m_cfg.TimeOut, 0,
                            Variant(kETX), this);
     else
@@ -446,9 +447,5 @@ void WifTRF1::Respuesta2(const QString& rx, int16_t res) {
         m_acepto.setBuffer(r->datos);
     m_leido = true;
     informarLectura(LecturaPeso{true, false, true, 0.0f});
-    if (auto* plataforma = dynamic_cast<AmoTerminal*>(m_amo.get())) {
-        m_pesoPlataforma = plataforma->Peso();
-        m_estaPlataforma = plataforma->Esta();
-        pasoDialogo();
-    }
+    if (auto* plataforma = dynamic_cast<AmoTerminal*>(m_amo.get())) m_dialogo.Paso(*plataforma);
 }

@@ -22,6 +22,7 @@
 #include "devices/salidasenindicador.h"
 #include "devices/terminalenindicador.h"
 #include "terminals/clsacepto.h"
+#include "terminals/dialogotrf1.h"
 
 #include <deque>
 #include <functional>
@@ -32,7 +33,8 @@ class WifTRF1 final : public IndicadorEnLinea,
                       public ImpresionEnIndicador,
                       public SalidasEnIndicador,
                       public TerminalEnIndicador,
-                      public EventosPlataforma {
+                      public EventosPlataforma,
+                      public TerminalDialogo {
 public:
     // The running command while its answer is awaited.
     enum Orden : int16_t {
@@ -85,23 +87,27 @@ public:
     void ResetTarjeta() override;
     void ResetTeclado(bool forzar = false) override;
 
-    // ---- EventosPlataforma (the dialogue answers them; until then ok stays as it comes) ---
-    void AmoForm_Progreso(int16_t, const QString&) override {}
-    void AmoForm_PermisoParaVerificar(int16_t, int16_t&) override {}
-    void AmoForm_PermisoManiobra(int16_t, datManiobra&, int16_t&) override {}
+    // ---- EventosPlataforma: the dialogue answers them --------------------------------------
+    void AmoForm_Progreso(int16_t id, const QString& msg) override { m_dialogo.Progreso(id, msg); }
+    void AmoForm_PermisoParaVerificar(int16_t acc, int16_t& ok) override { m_dialogo.PermisoParaVerificar(acc, ok); }
+    void AmoForm_PermisoManiobra(int16_t acc, datManiobra&, int16_t& ok) override {
+        m_dialogo.PermisoManiobra(acc, ok);
+    }
 
     // ---- what the dialogue uses ----------------------------------------------------------
     // Both lines fitted to 20 characters and the keypad mode (0 none, 1, 2); nothing when equal
     // to the last request.
-    void MostrarVisor(const QString& linea1, const QString& linea2, int16_t modo);
+    void MostrarVisor(const QString& linea1, const QString& linea2, int16_t modo) override;
     void BorrarVisor();
-    void IndicarActividad(bool activo);
-    clsAcepto& Acepto() { return m_acepto; }
-    int16_t EstadoDialogo() const { return m_estadoDialogo; }
-    void setEstadoDialogo(int16_t e) { m_estadoDialogo = e; }
+    void IndicarActividad(bool activo) override;
+    clsAcepto& Acepto() override { return m_acepto; }
+    QString TextoTarjeta() const override { return m_tarjeta; }
+    DialogoTRF1& Dialogo() { return m_dialogo; }
+    int16_t EstadoDialogo() const { return m_dialogo.Estado(); }
+    void setEstadoDialogo(int16_t e) { m_dialogo.setEstado(e); }
     // The platform's weight and stability, copied after each recognised answer.
-    float PesoPlataforma() const { return m_pesoPlataforma; }
-    bool EstaPlataforma() const { return m_estaPlataforma; }
+    float PesoPlataforma() const { return m_dialogo.PesoPlataforma(); }
+    bool EstaPlataforma() const { return m_dialogo.EstaPlataforma(); }
 
     // ---- state ---------------------------------------------------------------------------
     Orden OrdenEnCurso() const { return m_enCurso; }
@@ -143,8 +149,6 @@ private:
     void finConfirmacion(int16_t res);
     void servirPendiente();
 
-    // One step of the unattended dialogue after a recognised answer; the dialogue adds it.
-    void pasoDialogo() {}
     void tic();
     void sondearLector();
     void sondearTeclado();
@@ -178,8 +182,6 @@ private:
 
     bool m_leido = false;
     QString m_tarjeta;
-    float m_pesoPlataforma = 0.0f;
-    bool m_estaPlataforma = false;
     clsAcepto m_acepto;
-    int16_t m_estadoDialogo = 0;
+    DialogoTRF1 m_dialogo;
 };

@@ -24,7 +24,7 @@ public:
     int32_t Estado() const override { return 1; }
     float Peso() const override { return 0; }
     bool Esta() const override { return true; }
-    trebuc::Variant ControlExterno(const QString& tar, const trebuc::Variant&) override {
+    trebuc::Variant ControlExterno(const QString& tar, trebuc::Variant&) override {
         tarjetas << tar;
         return trebuc::Variant(true);
     }

@@ -113,7 +113,7 @@ public:
     int32_t Estado() const override { return 1; }
     float Peso() const override { return 0; }
     bool Esta() const override { return true; }
-    trebuc::Variant ControlExterno(const QString& tar, const trebuc::Variant& msk) override {
+    trebuc::Variant ControlExterno(const QString& tar, trebuc::Variant& msk) override {
         tarjetas << tar;
         EXPECT_TRUE(msk.isEmpty());
         if (alConsultar) alConsultar();

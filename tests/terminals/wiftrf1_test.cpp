@@ -6,6 +6,7 @@
 #include "lineaprueba.h"
 #include "startup/almacenini.h"
 #include "startup/configdispositivos.h"
+#include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "support/tempfolder.h"
 #include "support/virtualclock.h"
@@ -37,7 +38,7 @@ public:
     int32_t Estado() const override { return 1; }
     float Peso() const override { return peso; }
     bool Esta() const override { return esta; }
-    trebuc::Variant ControlExterno(const QString&, const trebuc::Variant&) override {
+    trebuc::Variant ControlExterno(const QString&, trebuc::Variant&) override {
         return trebuc::Variant(false);
     }
     void ForzarReferente(int16_t, int32_t) override {}
@@ -68,11 +69,12 @@ protected:
         AlmacenIni::setFolder(QString());
         TerminalTest::TearDown();
     }
-    WifTRF1& activar(int16_t nb = 0) {
+    // With an owner that is no platform the dialogue does not run: the driver alone.
+    WifTRF1& activar(int16_t nb = 0, AmoIndicador* amo = nullptr) {
         auto& d = drivers[nb];
         d = std::make_unique<WifTRF1>(reserva, &reloj);
         d->WhoAmI(nb, true);
-        d->ElAmo(&plataforma);
+        d->ElAmo(amo ? amo : &plataforma);
         return *d;
     }
     void pausas(const QByteArray& cuerpo) {
@@ -82,6 +84,7 @@ protected:
     TempFolder carpeta;
     VirtualClock reloj;
     PlataformaPrueba plataforma;
+    AmoPrueba sinDialogo;
     std::map<int16_t, std::unique_ptr<WifTRF1>> drivers;
 };
 
@@ -217,6 +220,7 @@ TEST_F(WifTRF1Test, ResetsSendOnlyWhenThereIsSomethingToForget) {
 
 TEST_F(WifTRF1Test, PollsFollowEachAnswerAfterTheIntervalNeverTwoAtOnce) {
     pausas("Lectura=100\r\n");
+    plataforma.peso = 100; // below the minimum: the dialogue leaves the card alone
     WifTRF1& t = activar();
     t.FreeRun(true);
     ASSERT_EQ(linea->cola2.size(), 1);
@@ -226,7 +230,7 @@ TEST_F(WifTRF1Test, PollsFollowEachAnswerAfterTheIntervalNeverTwoAtOnce) {
     EXPECT_EQ(plataforma.tomar(), (QStringList{"E 0 0", "V 1 0 1 0 0"}));
     EXPECT_EQ(t.Tarjeta().toString(), QStringLiteral("0042"));
     EXPECT_EQ(t.Peso().toInteger(), 0);
-    EXPECT_EQ(t.PesoPlataforma(), 1520.0f);
+    EXPECT_EQ(t.PesoPlataforma(), 100.0f);
     EXPECT_TRUE(t.EstaPlataforma());
     EXPECT_TRUE(linea->cola2.isEmpty());
     reloj.advance(399);
@@ -260,7 +264,7 @@ TEST_F(WifTRF1Test, PollsFollowEachAnswerAfterTheIntervalNeverTwoAtOnce) {
 
 TEST_F(WifTRF1Test, KeypadIsPolledWhileTheDialogueAsksForData) {
     pausas("Lectura=100\r\n");
-    WifTRF1& t = activar();
+    WifTRF1& t = activar(0, &sinDialogo);
     t.FreeRun(true);
     linea->responder2(tarjeta("0042"));
     for (const int16_t estado : {6, 10}) {
@@ -301,8 +305,8 @@ TEST_F(WifTRF1Test, PausesHoldTheTerminalAndNothingElse) {
     segundo.Canal = 1;
     CfgIndicadores().resize(2);
     CfgIndicadores()[1] = segundo;
-    WifTRF1& t = activar();
-    WifTRF1& otro = activar(1);
+    WifTRF1& t = activar(0, &sinDialogo);
+    WifTRF1& otro = activar(1, &sinDialogo);
     LineaPrueba& linea1 = *lineas.at(1);
     t.FreeRun(true);
     otro.FreeRun(true);
@@ -395,6 +399,42 @@ TEST_F(WifTRF1Test, AddressComesFromTheFirstProtocolCharacter) {
     WifTRF1& t = activar();
     t.FreeRun(true);
     EXPECT_EQ(linea->cabeza2(), QByteArray("A\x02TDT\x03"));
+}
+
+TEST_F(WifTRF1Test, DialogueStepsSendOnlyWhatChanged) {
+    Literal::Catalogo().CargarTextosBase();
+    General().DecimalesPeso = 0;
+    CfgIndicadores()[0].DisplayReposo1 = QStringLiteral("BASCULA");
+    plataforma.peso = 0;
+    WifTRF1& t = activar();
+    t.FreeRun(true);
+    const auto responder = [&](float peso, bool esta = true) {
+        plataforma.peso = peso;
+        plataforma.esta = esta;
+        linea->responder2(tarjeta(""));
+        reloj.advance(300);
+        QList<QByteArray> enviadas;
+        // every command of the step answered in turn
+        for (int n = 0; n < 10 && !linea->cola1.isEmpty(); ++n) {
+            const QByteArray f = linea->cabeza1();
+            enviadas << f;
+            linea->responder1(ack(f.mid(2, 3)));
+        }
+        return enviadas;
+    };
+    EXPECT_EQ(responder(0), (QList<QByteArray>{orden("LV1", linea20("BASCULA")), orden("LV2", linea20(""))}))
+        << "idle: no activity change to send";
+    EXPECT_TRUE(responder(0).isEmpty());
+    EXPECT_EQ(responder(30), (QList<QByteArray>{orden("LV1", linea20("P. INSUFICIENTE")), orden("LV2", linea20("")),
+                                                orden("LEA")}));
+    EXPECT_EQ(responder(980), (QList<QByteArray>{orden("LV1", linea20("PESO:     980 kg")),
+                                                 orden("LV2", linea20("APROXIME TARJETA"))}));
+    EXPECT_TRUE(responder(980).isEmpty());
+    EXPECT_EQ(responder(981, false), (QList<QByteArray>{orden("LV1", linea20("PESO INESTABLE")),
+                                                        orden("LV2", linea20("APROXIME TARJETA"))}));
+    EXPECT_EQ(responder(0), (QList<QByteArray>{orden("LV1", linea20("P. INSUFICIENTE")), orden("LV2", linea20(""))}));
+    EXPECT_EQ(responder(0), (QList<QByteArray>{orden("LV1", linea20("BASCULA")), orden("LV2", linea20("")),
+                                               orden("LEB")}));
 }
 
 } // namespace

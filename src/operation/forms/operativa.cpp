@@ -97,7 +97,7 @@ void Operativa::Timer() {
 void Operativa::RefresError(int16_t, int16_t, int16_t) {}
 void Operativa::RefresPlataforma(bool, bool, bool, float, int16_t) {}
 void Operativa::AvisoUDP(bool, int16_t) {}
-bool Operativa::ControlExterno(const QString&, const trebuc::Variant&, int16_t) { return false; }
+bool Operativa::ControlExterno(const QString&, trebuc::Variant&, int16_t) { return false; }
 void Operativa::ForzarReferente(int16_t, int32_t) {}
 bool Operativa::DatoValido(int16_t, const QString&) { return false; }
 bool Operativa::Obligatorio(int16_t) { return false; }

@@ -59,7 +59,7 @@ public:
     void AvisoUDP(bool ok, int16_t Num) override;
     // What the terminals ask through their platform. This screen runs no weighing yet: it takes
     // no request, knows no code and asks for nothing.
-    bool ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) override;
+    bool ControlExterno(const QString& id, trebuc::Variant& msk, int16_t ptfQueLoPide) override;
     void ForzarReferente(int16_t t, int32_t Cod) override;
     bool DatoValido(int16_t t, const QString& Cod) override;
     bool Obligatorio(int16_t t) override;

@@ -123,8 +123,9 @@ void AmoBanco::AvisoUDP(bool ok, int16_t Num) {
     eventos << QStringLiteral("U %1 %2").arg(int(ok)).arg(Num);
 }
 
-bool AmoBanco::ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) {
+bool AmoBanco::ControlExterno(const QString& id, trebuc::Variant& msk, int16_t ptfQueLoPide) {
     eventos << QStringLiteral("ControlExterno %1 %2 %3").arg(id, msk.toString()).arg(ptfQueLoPide);
+    msk = conocidos;
     return respuesta;
 }
 void AmoBanco::ForzarReferente(int16_t t, int32_t Cod) {

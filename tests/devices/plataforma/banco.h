@@ -99,7 +99,7 @@ public:
 // requests by name with their arguments; requests answer `respuesta`.
 class AmoBanco : public AmoPlataforma {
 public:
-    bool ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) override;
+    bool ControlExterno(const QString& id, trebuc::Variant& msk, int16_t ptfQueLoPide) override;
     void ForzarReferente(int16_t t, int32_t Cod) override;
     bool DatoValido(int16_t t, const QString& Cod) override;
     bool Obligatorio(int16_t t) override;
@@ -107,6 +107,8 @@ public:
     bool ManiobraSalida() override;
     bool FaseOrdenCarga(const QString& id, int16_t f) override;
     bool respuesta = true;
+    // what ControlExterno hands back in msk: the reference kinds the vehicle holds
+    trebuc::Variant conocidos;
 
     void RefresError(int16_t p, int16_t ni, int16_t res) override;
     void RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) override;

@@ -235,7 +235,12 @@ TEST_F(TerminalesTest, TheTerminalsRequestsReachTheScreenWithThePlatform) {
     auto* terminal = dynamic_cast<AmoTerminal*>(indicador(1)->amo);
     ASSERT_EQ(terminal, static_cast<AmoTerminal*>(uno.get()));
     amo.take();
-    EXPECT_EQ(terminal->ControlExterno(QStringLiteral("000123"), Variant(int16_t(3))).toBool(), true);
+    amo.conocidos = Variant(trebuc::VariantList{Variant(int16_t(3)), Variant(int16_t(5))});
+    Variant msk(int16_t(3));
+    EXPECT_EQ(terminal->ControlExterno(QStringLiteral("000123"), msk).toBool(), true);
+    ASSERT_TRUE(msk.isArray()) << "the kinds the vehicle holds come back to the terminal";
+    EXPECT_EQ(msk.list().size(), 2);
+    EXPECT_EQ(msk.list().at(1).toInteger(), 5);
     terminal->ForzarReferente(3, 42);
     EXPECT_TRUE(terminal->DatoValido(1, QStringLiteral("7")));
     EXPECT_TRUE(terminal->Obligatorio(4));
@@ -252,7 +257,8 @@ TEST_F(TerminalesTest, TheTerminalsRequestsReachTheScreenWithThePlatform) {
     uno = activar(1);
     terminal = dynamic_cast<AmoTerminal*>(indicador(1)->amo);
     amo.respuesta = false;
-    EXPECT_EQ(terminal->ControlExterno(QStringLiteral("9"), Variant()).toBool(), false);
+    Variant nada;
+    EXPECT_EQ(terminal->ControlExterno(QStringLiteral("9"), nada).toBool(), false);
     EXPECT_EQ(terminal->Estado(), EstadoPlataforma::Error);
     EXPECT_EQ(ordenes().last(), 0) << "this platform has no orders of its own: outputs off";
     clock.advance(Plataforma::kPlazoEstado);

@@ -3,6 +3,7 @@
 #include "peer/simulatedie152.h"
 #include "peer/simulatedposte.h"
 #include "peer/simulatedtrf1.h"
+#include "peer/simulatedvn1.h"
 #include "peer/protocolpeers.h"
 #include "peer/simpleindicators.h"
 
@@ -45,6 +46,7 @@ const QList<PeerModel> kModels = QList<PeerModel>{
     {"mbp1", "Microgram MBP-1 self-service post: card, display, printer, outputs", &SimulatedPoste::mbp1},
     {"dsf1", "Microgram DSF-1 dosing post: card, keypad, display, printer, dose", &SimulatedPoste::dsf1},
     {"trf1", "Fidens-Wifols TRF1 terminal: card, keypad, display, printer, outputs", &SimulatedTRF1::model},
+    {"vn1", "Senel VN1 terminal: weight, card, keypad, display, printer, outputs", &SimulatedVN1::model},
 } + SimpleIndicators::peerModels();
 
 } // namespace

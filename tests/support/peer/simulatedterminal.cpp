@@ -2,6 +2,7 @@
 
 #include "peer/simulatedposte.h"
 #include "peer/simulatedtrf1.h"
+#include "peer/simulatedvn1.h"
 
 #include <QRegularExpression>
 
@@ -10,11 +11,12 @@ std::unique_ptr<SimulatedTerminal> SimulatedTerminal::forModel(const QString& na
     if (n == QLatin1String("mbp1")) return std::make_unique<SimulatedPoste>(false);
     if (n == QLatin1String("dsf1")) return std::make_unique<SimulatedPoste>(true);
     if (n == QLatin1String("trf1")) return std::make_unique<SimulatedTRF1>();
+    if (n == QLatin1String("vn1")) return std::make_unique<SimulatedVN1>();
     return nullptr;
 }
 
 QString SimulatedTerminal::help() {
-    return QStringLiteral("card 0042 | card | keys 12 | esc | weight 980 [unstable] | paper out | paper ok");
+    return QStringLiteral("card 0042 | card | keys 12 | skip | esc | weight 980 [unstable] | paper out | paper ok | answers bad | answers ok");
 }
 
 SimulatedTerminal::Parsed SimulatedTerminal::parse(const QString& line) {
