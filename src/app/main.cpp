@@ -15,6 +15,7 @@
 #include "devices/drivers/registrosimples.h"
 #include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
+#include "masterdata/forms/registromaestros.h"
 #include "printing/impresora.h"
 #include "setup/abridoresportal.h"
 #include "setup/forms/cfglins.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
             CfgObli opciones(amo);
             opciones.exec();
         };
+        RegistrarMaestros();
         if (PantallaOperativa* operativa = ObtenerPantallaOperativa()) operativa->Arranque(General().EjecucionOculta);
 
         BucleEspera bucle([] {
