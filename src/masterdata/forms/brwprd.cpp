@@ -1,26 +1,13 @@
 #include "masterdata/forms/brwprd.h"
 
+#include "masterdata/definicioneslistas.h"
+
 #include "masterdata/forms/brwprv.h"
 
 namespace {
 
 constexpr int kAncho = 420;
 QPointer<BrwPrd> g_unica;
-
-DefinicionLista definicion() {
-    DefinicionLista d;
-    d.tabla = QStringLiteral("PRODUC");
-    d.campoCodigo = QStringLiteral("CODPRD");
-    d.ordenes = {{QStringLiteral("CODPRD"), true}, {QStringLiteral("NOMPRD"), false}};
-    d.grupo = QStringLiteral("BrwPrd");
-    d.textoBorrar = 57;
-    d.textoUno = 58;
-    d.textoVarios = 59;
-    d.textoAlguno = 60;
-    d.textoEditado = 61;
-    d.columnaUsos = QStringLiteral("CODPRD");
-    return d;
-}
 
 BrwMaestro::Reglas reglas() {
     BrwMaestro::Reglas r;
@@ -31,7 +18,8 @@ BrwMaestro::Reglas reglas() {
 
 } // namespace
 
-BrwPrd::BrwPrd(QWidget* dueno) : BrwMaestro(QStringLiteral("BrwPrd"), definicion(), reglas(), kAncho, dueno) {
+BrwPrd::BrwPrd(QWidget* dueno)
+    : BrwMaestro(QStringLiteral("BrwPrd"), DefinicionProductos(), reglas(), kAncho, dueno) {
     Cargar({QStringLiteral("TXT0001"), QStringLiteral("TXT0002")});
     RegistrarBrowse(3, this);
 }

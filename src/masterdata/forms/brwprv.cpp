@@ -1,26 +1,13 @@
 #include "masterdata/forms/brwprv.h"
 
+#include "masterdata/definicioneslistas.h"
+
 #include "startup/catalogotextos.h"
 
 namespace {
 
 constexpr int kAncho = 420;
 QPointer<BrwPrv> g_unica;
-
-DefinicionLista definicion() {
-    DefinicionLista d;
-    d.tabla = QStringLiteral("PROVEE");
-    d.campoCodigo = QStringLiteral("CODPRV");
-    d.ordenes = {{QStringLiteral("CODPRV"), true}, {QStringLiteral("NOMPRV"), false}};
-    d.grupo = QStringLiteral("BrwPrv");
-    d.textoBorrar = 46;
-    d.textoUno = 47;
-    d.textoVarios = 48;
-    d.textoAlguno = 49;
-    d.textoEditado = 50;
-    d.columnaUsos = QStringLiteral("CODPRV");
-    return d;
-}
 
 BrwMaestro::Reglas reglas() {
     BrwMaestro::Reglas r;
@@ -49,7 +36,8 @@ QList<QueryModel::Column> ColumnasCodigoNombre(const QStringList& campos, const 
     return {c, n};
 }
 
-BrwPrv::BrwPrv(QWidget* dueno) : BrwMaestro(QStringLiteral("BrwPrv"), definicion(), reglas(), kAncho, dueno) {
+BrwPrv::BrwPrv(QWidget* dueno)
+    : BrwMaestro(QStringLiteral("BrwPrv"), DefinicionProveedores(), reglas(), kAncho, dueno) {
     Cargar({QStringLiteral("TXT0001"), QStringLiteral("TXT0002")});
     RegistrarBrowse(2, this);
 }

@@ -1,5 +1,7 @@
 #include "masterdata/forms/brwveh.h"
 
+#include "masterdata/definicioneslistas.h"
+
 #include "startup/catalogotextos.h"
 #include "startup/formatos.h"
 #include "startup/general.h"
@@ -8,23 +10,6 @@ namespace {
 
 constexpr int kAncho = 640;
 QPointer<BrwVeh> g_unica;
-
-DefinicionLista definicion() {
-    DefinicionLista d;
-    d.tabla = QStringLiteral("VEHICU");
-    d.campoCodigo = QStringLiteral("CODVEH");
-    // vehicle codes are text ("007", "AUTO0001"): they are sought as typed
-    d.ordenes = {{QStringLiteral("CODVEH"), false}, {QStringLiteral("MATRIC"), false},
-                 {QStringLiteral("CODCLI"), true},  {QStringLiteral("CODPRV"), true},
-                 {QStringLiteral("CODPRD"), true},  {QStringLiteral("CODTRP"), true}};
-    d.grupo = QStringLiteral("BrwVeh");
-    d.textoBorrar = 85;
-    d.textoUno = 86;
-    d.textoVarios = 87;
-    d.textoAlguno = 88;
-    d.textoEditado = 89;
-    return d;
-}
 
 BrwMaestro::Reglas reglas() {
     BrwMaestro::Reglas r;
@@ -37,7 +22,8 @@ BrwMaestro::Reglas reglas() {
 
 } // namespace
 
-BrwVeh::BrwVeh(QWidget* dueno) : BrwMaestro(QStringLiteral("BrwVeh"), definicion(), reglas(), kAncho, dueno) {
+BrwVeh::BrwVeh(QWidget* dueno)
+    : BrwMaestro(QStringLiteral("BrwVeh"), DefinicionVehiculos(), reglas(), kAncho, dueno) {
     QStringList ordenes;
     for (int i = 1; i <= 6; ++i)
         ordenes << QStringLiteral("TXT%1").arg(i, 4, 10, QLatin1Char('0'));
