@@ -19,7 +19,7 @@ public:
     // The code it was opened for: the row's, Null for a new row.
     trebuc::Variant Codigo() const override;
     QPoint Posicion() const override { return pos(); }
-    QSize Tamano() const override { return frameGeometry().size(); }
+    QSize Tamano() const override { return size(); }
     void Mover(const QPoint& p) override { move(p); }
     void Traer() override;
     void Cerrar() override { close(); }
