@@ -197,7 +197,7 @@ void BrwMaestro::colocar() {
         LblBus->setGeometry(8, Buscon->y() - 22, kAnchoLateral - 16, 20);
     } else {
         for (int i = 0; i < Ordenes.size(); ++i)
-            Ordenes[i]->setGeometry(x + 8 + i * 100, 8, 96, 24);
+            Ordenes[i]->setGeometry(x + 8 + i * 92, 8, 90, 24);
         Grid->setGeometry(0, kAltoBarra, w, h - kAltoBarra - kAltoBusqueda);
         PanBot->setGeometry(0, h - kAltoBusqueda, w, kAltoBusqueda);
         LblBus->setGeometry(6, 6, 60, 20);

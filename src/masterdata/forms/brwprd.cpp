@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kAncho = 420;
+constexpr int kAncho = 460;
 QPointer<BrwPrd> g_unica;
 
 BrwMaestro::Reglas reglas() {
