@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kAncho = 640;
+constexpr int kAncho = 600;
 QPointer<BrwVeh> g_unica;
 
 BrwMaestro::Reglas reglas() {

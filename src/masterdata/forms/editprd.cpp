@@ -34,13 +34,13 @@ QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QR
 EditPrd::EditPrd(QWidget* dueno, AmoHijos& amo)
     : EditorMaestro(QStringLiteral("EditPrd"), {63, 64, 65}, dueno, amo) {
     resize(480, 330);
-    etiqueta(this, "Label1", "TXT0001", QRect(12, 10, 80, 20));
+    QLabel* Label1 = etiqueta(this, "Label1", "TXT0001", QRect(12, 10, 80, 20));
     Cod = caja(this, "Cod", 6, QRect(12, 30, 80, 24), true);
-    etiqueta(this, "Label2", "TXT0002", QRect(104, 10, 200, 20));
+    QLabel* Label2 = etiqueta(this, "Label2", "TXT0002", QRect(104, 10, 200, 20));
     Nom = caja(this, "Nom", 50, QRect(104, 30, 364, 24), false);
-    etiqueta(this, "Label3", "TXT0003", QRect(12, 62, 100, 20));
+    QLabel* Label3 = etiqueta(this, "Label3", "TXT0003", QRect(12, 62, 100, 20));
     pre = caja(this, "pre", 8, QRect(12, 82, 100, 24), true);
-    etiqueta(this, "Label4", "TXT0004", QRect(124, 62, 100, 20));
+    QLabel* Label4 = etiqueta(this, "Label4", "TXT0004", QRect(124, 62, 100, 20));
     stk = caja(this, "stk", 10, QRect(124, 82, 110, 24), true);
     chkDosf = new QCheckBox(QStringLiteral("TXT0005"), this);
     chkDosf->setObjectName(QStringLiteral("chkDosf"));
@@ -49,22 +49,30 @@ EditPrd::EditPrd(QWidget* dueno, AmoHijos& amo)
     frDosf->setObjectName(QStringLiteral("frDosf"));
     frDosf->setFrameShape(QFrame::StyledPanel);
     frDosf->setGeometry(12, 142, 456, 64);
-    etiqueta(frDosf, "Label6", "TXT0006", QRect(8, 4, 100, 20));
+    QLabel* Label6 = etiqueta(frDosf, "Label6", "TXT0006", QRect(8, 4, 100, 20));
     txTva = caja(frDosf, "txTva", 2, QRect(8, 26, 60, 24), true);
-    etiqueta(frDosf, "Label5", "TXT0007", QRect(110, 4, 110, 20));
+    QLabel* Label5 = etiqueta(frDosf, "Label5", "TXT0007", QRect(110, 4, 110, 20));
     txPesCol = caja(frDosf, "txPesCol", 10, QRect(110, 26, 110, 24), true);
     chkEnPlata = new QCheckBox(QStringLiteral("TXT0008"), frDosf);
     chkEnPlata->setObjectName(QStringLiteral("chkEnPlata"));
     chkEnPlata->setGeometry(236, 26, 212, 24);
     frDosf->hide();
-    etiqueta(this, "Label7", "TXT0009", QRect(12, 214, 150, 20));
+    QLabel* Label7 = etiqueta(this, "Label7", "TXT0009", QRect(12, 214, 150, 20));
     lstIVA = new QComboBox(this);
     lstIVA->setObjectName(QStringLiteral("lstIVA"));
     lstIVA->setGeometry(12, 234, 110, 24);
     lstIVA->addItems(FichaProducto::EntradasIVA());
-    etiqueta(this, "Label8", "TXT0010", QRect(134, 214, 200, 20));
+    QLabel* Label8 = etiqueta(this, "Label8", "TXT0010", QRect(134, 214, 200, 20));
     txAux = caja(this, "txAux", 50, QRect(134, 234, 334, 24), false);
     Cargar(284);
+    Label1->setBuddy(Cod);
+    Label2->setBuddy(Nom);
+    Label3->setBuddy(pre);
+    Label4->setBuddy(stk);
+    Label6->setBuddy(txTva);
+    Label5->setBuddy(txPesCol);
+    Label7->setBuddy(lstIVA);
+    Label8->setBuddy(txAux);
 
     connect(chkDosf, &QCheckBox::toggled, frDosf, &QWidget::setVisible);
     setTabOrder(Cod, Nom);

@@ -44,6 +44,10 @@ EditSocio::EditSocio(const QString& nombre, const QString& codigo, std::array<in
     Label4 = etiqueta(this, "Label4", "TXT0004", QRect(12, 196, 200, 20));
     Nif = caja(this, QStringLiteral("Nif"), 50, QRect(12, 216, 200, 24));
     Cargar(256);
+    Label1->setBuddy(Cod);
+    Label2->setBuddy(Nom);
+    Label3->setBuddy(Dir[0]);
+    Label4->setBuddy(Nif);
 
     // up, down, left, right; the code and the name share the first line
     m_foco = new Enfocar(this);
