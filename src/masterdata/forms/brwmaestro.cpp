@@ -233,10 +233,11 @@ void BrwMaestro::reconstruirModelo() {
     RowQuery q;
     q.db = m_lista.BaseDatos();
     q.sql = d.tabla;
-    // the grid's rows in the recordset's order; the code parts rows with equal keys
-    q.orderBy = QStringLiteral("[%1], [%2]").arg(m_lista.OrdenActual().indice, d.campoCodigo);
+    // the grid's rows in the recordset's order, read along the same index
+    q.orderBy = QStringLiteral("[%1]").arg(m_lista.OrdenActual().indice);
     q.key = d.campoCodigo;
     m_sincronizando = true;
+    m_filas.clear();
     try {
         m_modelo->setQuery(q);
     } catch (const trebuc::VbError& e) {
@@ -247,10 +248,22 @@ void BrwMaestro::reconstruirModelo() {
     m_sincronizando = false;
 }
 
+int BrwMaestro::filaDe(const Variant& codigo) {
+    // a scan of the keys on every key typed would not stay quick on long tables
+    if (codigo.isNull() || codigo.isEmpty()) return -1;
+    if (m_filas.isEmpty()) {
+        const int n = m_modelo->rowCount();
+        m_filas.reserve(n);
+        for (int r = 0; r < n; ++r)
+            m_filas.insert(m_modelo->key(r).toString(), r);
+    }
+    return m_filas.value(codigo.toString(), -1);
+}
+
 void BrwMaestro::mostrarActual() {
     m_sincronizando = true;
     QItemSelectionModel* sm = Grid->selectionModel();
-    const int fila = m_modelo->rowOfKey(m_lista.CodigoActual());
+    const int fila = filaDe(m_lista.CodigoActual());
     if (fila >= 0) {
         sm->setCurrentIndex(m_modelo->index(fila, 0), QItemSelectionModel::NoUpdate);
         Grid->scrollTo(m_modelo->index(fila, 0));
@@ -258,7 +271,7 @@ void BrwMaestro::mostrarActual() {
     QItemSelection sel;
     const int ultima = std::max(0, m_modelo->columnCount() - 1);
     for (const qint64 b : m_lista.Seleccion()) {
-        const int r = m_modelo->rowOfKey(m_lista.CodigoDeBookmark(b));
+        const int r = filaDe(m_lista.CodigoDeBookmark(b));
         if (r >= 0) sel.select(m_modelo->index(r, 0), m_modelo->index(r, ultima));
     }
     sm->select(sel, QItemSelectionModel::ClearAndSelect);

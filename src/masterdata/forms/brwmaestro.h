@@ -8,6 +8,7 @@
 #include "masterdata/listamaestra.h"
 #include "ui/toolkit/querymodel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -87,6 +88,7 @@ private:
     void disenarGrilla();
     void reconstruirModelo();
     void mostrarActual();
+    int filaDe(const trebuc::Variant& codigo);
     void filaActualCambio(const QModelIndex& actual);
     void seleccionCambio();
     void buscar(const QString& texto);
@@ -100,6 +102,7 @@ private:
     ListaMaestra m_lista;
     QueryModel* m_modelo = nullptr;
     QStringList m_campos;
+    QHash<QString, int> m_filas; // the grid's row of each code, built when first asked
     RegistroHijos m_editores;
     RegistroHijos m_visores;
     QPointer<QWidget> m_panel;
