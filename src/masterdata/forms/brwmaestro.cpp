@@ -445,9 +445,8 @@ void BrwMaestro::closeEvent(QCloseEvent* e) {
 bool BrwMaestro::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
     // once per key: not again as it travels up to the parents
-    QWidget* foco = QApplication::focusWidget();
-    if (watched != (foco && isAncestorOf(foco) ? static_cast<QObject*>(foco) : this))
-        return QWidget::eventFilter(watched, e);
+    QWidget* foco = focusWidget();
+    if (watched != (foco ? static_cast<QObject*>(foco) : this)) return QWidget::eventFilter(watched, e);
     // the form sees keys before its controls; the control still gets them
     switch (static_cast<QKeyEvent*>(e)->key()) {
     case Qt::Key_F1:

@@ -148,6 +148,7 @@ TEST_F(BrwPrvTest, ClosingClosesEveryWindowAndStoresNothing) {
 TEST_F(BrwPrvTest, KeysReachTheFormBeforeTheControls) {
     proveedor(5, QStringLiteral("Cinco"));
     BrwPrv* b = abrir();
+    b->Buscon->setFocus();
     QTest::keyClick(b->Buscon, Qt::Key_F2);
     EXPECT_EQ(b->Editores().Cuenta(), 1);
     QTest::keyClick(b->Buscon, Qt::Key_F1);
@@ -156,6 +157,29 @@ TEST_F(BrwPrvTest, KeysReachTheFormBeforeTheControls) {
     b->Lista().AgregarActualASeleccion();
     QTest::keyClick(b->Buscon, Qt::Key_F8);
     EXPECT_EQ(mensajes.count(), 1);
+}
+
+TEST_F(BrwPrvTest, RowsPickedInTheGridAreTheOnesDeleted) {
+    for (int c : {1, 2, 3, 4})
+        proveedor(c, QStringLiteral("P%1").arg(c));
+    BrwPrv* b = abrir();
+    b->Grid->setFocus();
+    QTest::mouseClick(b->Grid->viewport(), Qt::LeftButton, {},
+                      b->Grid->visualRect(b->Modelo()->index(3, 0)).center());
+    QTest::mouseClick(b->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      b->Grid->visualRect(b->Modelo()->index(1, 0)).center());
+    EXPECT_EQ(b->Lista().CodigoActual().toLong(), 2);
+    ASSERT_EQ(b->Lista().Seleccion().size(), 2);
+    EXPECT_EQ(b->Lista().CodigoDeBookmark(b->Lista().Seleccion().first()).toLong(), 4)
+        << "in the order picked";
+    b->Borrar->click();
+    EXPECT_EQ(mensajes.last().texto, QString::fromUtf8("Va a borrar 2 registros de Proveedor: ¿SEGURO?"));
+    EXPECT_EQ(columna("SELECT CODPRV FROM PROVEE ORDER BY CODPRV"), (QStringList{"1", "3"}));
+    EXPECT_EQ(b->Modelo()->rowCount(), 2);
+    EXPECT_EQ(b->Modelo()->key(b->Grid->currentIndex().row()).toLong(), b->Lista().CodigoActual().toLong());
+    // Enter on the grid edits its row; Enter elsewhere gives the grid the focus
+    QTest::keyClick(b->Grid, Qt::Key_Return);
+    EXPECT_EQ(b->Editores().Cuenta(), 1);
 }
 
 TEST_F(BrwPrvTest, TheListGoesToTheReportLayer) {

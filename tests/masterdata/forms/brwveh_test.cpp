@@ -64,6 +64,7 @@ TEST_F(BrwVehTest, TheChildOfARowComesForwardWhateverItIs) {
     EXPECT_EQ(visores[0]->tipo, 11);
     EXPECT_EQ(visores[0]->codigo.toString(), QStringLiteral("007"));
     EXPECT_EQ(visores[0]->nombre, QStringLiteral("1234-BCD"));
+    b->Grid->setFocus();
     QTest::keyClick(b->Grid, Qt::Key_F2);
     EXPECT_EQ(visores[0]->traido, 1);
     EXPECT_EQ(b->Editores().Cuenta(), 1) << "no editor opened";
@@ -80,8 +81,10 @@ TEST_F(BrwVehTest, TheChildOfARowComesForwardWhateverItIs) {
     EXPECT_EQ(mensajes.count(), 0);
 
     // a child that closes leaves the list; the rest close with the form
+    b->Buscon->setFocus();
     ed->close();
     EXPECT_EQ(b->Editores().Cuenta(), 1);
+    EXPECT_EQ(b->focusWidget(), b->Grid) << "the browse form takes the focus back";
     b->close();
     borrarCerradas();
     EXPECT_FALSE(visores[0]);
