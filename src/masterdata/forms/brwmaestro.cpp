@@ -85,7 +85,7 @@ void BrwMaestro::construir(const QStringList& captionsOrdenes) {
     Listar->setVisible(!m_reglas.listado.isEmpty());
     // the list needs the report engine; without one the button is not available
     Listar->setEnabled(bool(EjecutorInformesActual()));
-    Importar->setVisible(m_reglas.importar);
+    Importar->setVisible(m_reglas.importar != 0);
     // windows the program has not registered are not available
     const bool conEditor = bool(FabricasHijos::Registro().editores.value(m_nombre));
     Nuevo->setEnabled(conEditor);
@@ -397,8 +397,8 @@ void BrwMaestro::BorrarSeleccion() {
 }
 
 void BrwMaestro::ImportarRegistros() {
-    if (!m_reglas.importar) return;
-    ImportSoc::Accion(2, this);
+    if (m_reglas.importar == 0) return;
+    ImportSoc::Accion(m_reglas.importar, this);
     RefrescarLista();
 }
 

@@ -14,7 +14,7 @@ BrwMaestro::Reglas reglas() {
     r.tipoVisor = 2;
     r.textoEditarConVisor = 51;
     r.textoVerConEditor = 51;
-    r.importar = true;
+    r.importar = 2;
     r.listado = QStringLiteral("LSTREF2.RPT");
     r.grupoListado = QStringLiteral("LstRef2RPT");
     return r;

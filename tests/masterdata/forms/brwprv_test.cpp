@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using trebuc::Variant;
@@ -180,6 +181,23 @@ TEST_F(BrwPrvTest, RowsPickedInTheGridAreTheOnesDeleted) {
     // Enter on the grid edits its row; Enter elsewhere gives the grid the focus
     QTest::keyClick(b->Grid, Qt::Key_Return);
     EXPECT_EQ(b->Editores().Cuenta(), 1);
+}
+
+TEST_F(BrwPrvTest, F4ImportsSuppliersAndShowsThemAfterwards) {
+    proveedor(1, QStringLiteral("Uno"));
+    BrwPrv* b = abrir();
+    QString ventana;
+    QTimer::singleShot(200, [&ventana] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ventana = w->objectName();
+            w->close();
+        }
+    });
+    proveedor(2, QStringLiteral("Dos")); // as the import would store it
+    b->Buscon->setFocus();
+    QTest::keyClick(b->Buscon, Qt::Key_F4);
+    EXPECT_EQ(ventana, QStringLiteral("ImportSoc"));
+    EXPECT_EQ(b->Modelo()->rowCount(), 2);
 }
 
 TEST_F(BrwPrvTest, TheListGoesToTheReportLayer) {
