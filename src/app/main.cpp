@@ -16,6 +16,7 @@
 #include "devices/drivers/registrosimples.h"
 #include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
+#include "masterdata/forms/registromaestros.h"
 #include "printing/impresora.h"
 #include "setup/abridoresportal.h"
 #include "setup/forms/cfglins.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
             CfgObli opciones(amo);
             opciones.exec();
         };
+        RegistrarMaestros();
         if (PantallaOperativa* operativa = ObtenerPantallaOperativa()) operativa->Arranque(General().EjecucionOculta);
 
         BucleEspera bucle([] {

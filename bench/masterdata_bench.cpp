@@ -1,0 +1,164 @@
+// The browse forms over long master tables: 50,000 suppliers and 50,000 vehicles on a real
+// database file. Each figure is what the operator waits for after one action: opening the
+// form, a key typed into the search box in each kind of order, a change of order and a page
+// down in the grid; all should stay well below a tenth of a second.
+//
+// Debug build with the sanitizers, shared machine under load (wall / CPU); a release build
+// is several times quicker, most of a rebuild being the key read of the row model:
+//   open suppliers / vehicles                 380 / 510 ms  (280 / 390 ms)
+//   a key by code, by name (suppliers)        31 / 39 ms    (21 / 30 ms)
+//   a key by code, plate, customer (vehicles) 47 / 53 / 43 ms
+//   change of order suppliers / vehicles      360 / 450 ms  (290 / 370 ms)
+//   page down suppliers / vehicles            21 / 54 ms
+#include "compat/dao/dao.h"
+#include "data/plantilla.h"
+#include "masterdata/forms/brwprv.h"
+#include "masterdata/forms/brwveh.h"
+#include "startup/catalogotextos.h"
+#include "startup/general.h"
+#include "startup/programa.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFilas = 50000;
+
+struct Banco {
+    QTemporaryDir dir;
+    dao::Database db;
+
+    Banco() {
+        setCarpetaPrograma(dir.path());
+        Literal::CargarTextosBase();
+        ConfiguracionPorDefecto();
+        General().BaseDatos = dir.filePath("MirvexBase.MDB");
+        db = dao::DBEngine::Workspaces(0).CreateDatabase(General().BaseDatos);
+        LlenarPlantilla(db);
+        dao::Transaction t;
+        dao::Recordset pr = db.OpenRecordset("PROVEE", dao::dbOpenTable);
+        for (int i = 1; i <= kFilas; ++i) {
+            pr.AddNew();
+            pr.setValue("CODPRV", int32_t(i * 2));
+            pr.setValue("NOMPRV",
+                        QStringLiteral("Proveedor %1").arg((i * 7919) % kFilas, 5, 10, QLatin1Char('0')));
+            pr.Update();
+        }
+        pr.Close();
+        dao::Recordset ve = db.OpenRecordset("VEHICU", dao::dbOpenTable);
+        for (int i = 1; i <= kFilas; ++i) {
+            ve.AddNew();
+            ve.setValue("CODVEH", QStringLiteral("AUTO%1").arg(i, 5, 10, QLatin1Char('0')));
+            const QString placa =
+                QStringLiteral("%1%2").arg(i % 10000, 4, 10, QLatin1Char('0')).arg(QChar('A' + i % 26));
+            ve.setValue("MATRIC", placa);
+            ve.setValue("fMATRI", placa);
+            ve.setValue("TARA", 8000.0 + i % 5000);
+            ve.setValue("CODCLI", int32_t(i % 500 + 1));
+            ve.Update();
+        }
+        ve.Close();
+        t.Commit();
+    }
+};
+
+Banco& banco() {
+    static Banco b;
+    return b;
+}
+
+template <class Forma> Forma* abrir() {
+    auto* f = new Forma();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    QCoreApplication::processEvents(); // the first screen painted
+    return f;
+}
+
+void BM_AbrirProveedores(benchmark::State& state) {
+    banco();
+    for (auto _ : state) {
+        BrwPrv* f = abrir<BrwPrv>();
+        benchmark::DoNotOptimize(f->Modelo()->rowCount());
+        state.PauseTiming();
+        delete f;
+        state.ResumeTiming();
+    }
+}
+
+void BM_AbrirVehiculos(benchmark::State& state) {
+    banco();
+    for (auto _ : state) {
+        BrwVeh* f = abrir<BrwVeh>();
+        benchmark::DoNotOptimize(f->Modelo()->rowCount());
+        state.PauseTiming();
+        delete f;
+        state.ResumeTiming();
+    }
+}
+
+// One key typed: arg 0 suppliers by code, 1 by name; 2 vehicles by code, 3 by plate, 4 by customer.
+void BM_Tecla(benchmark::State& state) {
+    banco();
+    const int caso = static_cast<int>(state.range(0));
+    BrwMaestro* f = caso < 2 ? static_cast<BrwMaestro*>(abrir<BrwPrv>()) : abrir<BrwVeh>();
+    const int orden[] = {0, 1, 0, 1, 2};
+    const char* textos[] = {"5000", "Proveedor 3", "AUTO4", "567", "25"};
+    f->Ordenes[orden[caso]]->click();
+    const QString texto = QString::fromLatin1(textos[caso]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f->Buscon->setText(texto.left(texto.size() - 1));
+        state.ResumeTiming();
+        f->Buscon->setText(texto); // as the key typed changes it
+        QCoreApplication::processEvents();
+    }
+    delete f;
+}
+
+void BM_CambioOrden(benchmark::State& state) {
+    banco();
+    BrwMaestro* f = state.range(0) == 0 ? static_cast<BrwMaestro*>(abrir<BrwPrv>()) : abrir<BrwVeh>();
+    int i = 0;
+    for (auto _ : state) {
+        f->Ordenes[++i % 2]->click();
+        QCoreApplication::processEvents();
+    }
+    delete f;
+}
+
+void BM_PaginaAbajo(benchmark::State& state) {
+    banco();
+    BrwMaestro* f = state.range(0) == 0 ? static_cast<BrwMaestro*>(abrir<BrwPrv>()) : abrir<BrwVeh>();
+    f->Grid->setFocus();
+    for (auto _ : state) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(f->Grid, &tecla);
+        QCoreApplication::processEvents();
+    }
+    delete f;
+}
+
+} // namespace
+
+BENCHMARK(BM_AbrirProveedores)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AbrirVehiculos)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Tecla)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CambioOrden)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PaginaAbajo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

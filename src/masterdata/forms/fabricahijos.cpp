@@ -1,0 +1,6 @@
+#include "masterdata/forms/fabricahijos.h"
+
+FabricasHijos& FabricasHijos::Registro() {
+    static FabricasHijos r;
+    return r;
+}
