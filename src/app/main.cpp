@@ -16,7 +16,9 @@
 #include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
 #include "printing/impresora.h"
+#include "printing/opcionesexportacion.h"
 #include "setup/abridoresportal.h"
+#include "setup/forms/cfgascii.h"
 #include "setup/forms/cfglins.h"
 #include "setup/forms/cfgobli.h"
 #include "setup/forms/portaltec.h"
@@ -191,6 +193,8 @@ int main(int argc, char** argv) {
         // not registered in AbridoresPortal::Registro() shows as not available)
         AbridoresPortal::Registro().Diagrama = CfgLins::Abrir;
         setPortalServicio(&PortalTec::Puerta());
+        // the export window changes the export file through the export options
+        OpcionesExportacion::Registro().Editar = cfgASCII::EditarGeneral;
         AbridoresPortal::Registro().Opciones = [](QWidget* amo) {
             CfgObli opciones(amo);
             opciones.exec();
@@ -203,6 +207,7 @@ int main(int argc, char** argv) {
         });
         bucle.Ejecutar();
         setPortalServicio(nullptr);
+        OpcionesExportacion::Registro().Editar = nullptr;
         setCargaPantallaOperativa(nullptr);
         setDialogoIncremEnt(nullptr);
     }
