@@ -21,6 +21,7 @@
 #include "setup/forms/cfgascii.h"
 #include "setup/forms/cfglins.h"
 #include "setup/forms/cfgobli.h"
+#include "setup/forms/ediseries.h"
 #include "setup/forms/portaltec.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
         setPortalServicio(&PortalTec::Puerta());
         // the export window changes the export file through the export options
         OpcionesExportacion::Registro().Editar = cfgASCII::EditarGeneral;
+        AbridoresPortal::Registro().Series = EdiSeries::Abrir;
         AbridoresPortal::Registro().Opciones = [](QWidget* amo) {
             CfgObli opciones(amo);
             opciones.exec();
