@@ -18,9 +18,12 @@
 #include "devices/reservadispositivos.h"
 #include "masterdata/forms/registromaestros.h"
 #include "printing/impresora.h"
+#include "printing/opcionesexportacion.h"
 #include "setup/abridoresportal.h"
+#include "setup/forms/cfgascii.h"
 #include "setup/forms/cfglins.h"
 #include "setup/forms/cfgobli.h"
+#include "setup/forms/ediseries.h"
 #include "setup/forms/portaltec.h"
 #include "startup/almacenini.h"
 #include "startup/apagar.h"
@@ -197,6 +200,9 @@ int main(int argc, char** argv) {
         // not registered in AbridoresPortal::Registro() shows as not available)
         AbridoresPortal::Registro().Diagrama = CfgLins::Abrir;
         setPortalServicio(&PortalTec::Puerta());
+        // the export window changes the export file through the export options
+        OpcionesExportacion::Registro().Editar = cfgASCII::EditarGeneral;
+        AbridoresPortal::Registro().Series = EdiSeries::Abrir;
         AbridoresPortal::Registro().Opciones = [](QWidget* amo) {
             CfgObli opciones(amo);
             opciones.exec();
@@ -210,6 +216,7 @@ int main(int argc, char** argv) {
         });
         bucle.Ejecutar();
         setPortalServicio(nullptr);
+        OpcionesExportacion::Registro().Editar = nullptr;
         setCargaPantallaOperativa(nullptr);
         setDialogoIncremEnt(nullptr);
         setDialogosOperativa(nullptr);

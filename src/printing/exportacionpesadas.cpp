@@ -1,0 +1,204 @@
+#include "printing/exportacionpesadas.h"
+
+#include "compat/trebuc/codec1252.h"
+#include "compat/trebuc/utilidades.h"
+#include "data/basedatos.h"
+#include "data/buffpes.h"
+#include "printing/datosexportacion.h"
+#include "startup/catalogotextos.h"
+#include "startup/general.h"
+#include "startup/serviciomensajes.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kTextoEscritura = 33, kTextoRuta = 264;
+}
+
+EscritorFicheroExportacion::~EscritorFicheroExportacion() {
+    Cerrar();
+}
+
+bool EscritorFicheroExportacion::Abrir(const QString& fichero) {
+    Cerrar();
+    if (fichero.isEmpty()) return false;
+    // never blocking, so a pipe without a reader in place of the file fails instead of hanging
+    m_fd = ::open(QFile::encodeName(fichero).constData(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    return m_fd >= 0;
+}
+
+bool EscritorFicheroExportacion::Escribir(const QByteArray& bytes) {
+    if (m_fd < 0) return false;
+    // the length is read before every line: the automatic export may append between two of them
+    struct stat st {};
+    const bool regular = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+    const char* p = bytes.constData();
+    qint64 resto = bytes.size();
+    while (resto > 0) {
+        const ssize_t n = ::write(m_fd, p, static_cast<size_t>(resto));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // no part of a line stays behind
+            if (regular) {
+                while (::ftruncate(m_fd, st.st_size) != 0 && errno == EINTR) {
+                }
+            }
+            return false;
+        }
+        p += n;
+        resto -= n;
+    }
+    return true;
+}
+
+bool EscritorFicheroExportacion::Cerrar() {
+    if (m_fd < 0) return true;
+    // a device that cannot be synced (EINVAL) has nothing to keep
+    const bool ok = ::fsync(m_fd) == 0 || errno == EINVAL;
+    ::close(m_fd);
+    m_fd = -1;
+    return ok;
+}
+
+ExportacionPesadas::ExportacionPesadas(const dao::Recordset& rs, const QList<qint64>& bm,
+                                       std::unique_ptr<EscritorExportacion> escritor, QObject* parent)
+    : QObject(parent), m_clon(rs.Clone()), m_bm(bm), m_escritor(std::move(escritor)) {
+    if (!m_escritor) m_escritor = std::make_unique<EscritorFicheroExportacion>();
+    if (m_bm.isEmpty()) {
+        // a dynaset counts only the records read so far; a clone has no current record yet
+        try {
+            m_clon.MoveLast();
+            m_total = m_clon.RecordCount();
+            m_clon.MoveFirst();
+        } catch (const trebuc::VbError&) {
+            m_total = 0; // no records
+        }
+    } else {
+        m_total = static_cast<int32_t>(m_bm.size());
+    }
+    m_temporizador.setInterval(kIntervaloMs);
+    connect(&m_temporizador, &QTimer::timeout, this, [this] { Paso(); });
+}
+
+ExportacionPesadas::~ExportacionPesadas() {
+    m_temporizador.stop();
+    cerrarFichero();
+    m_clon.Close();
+}
+
+QString ExportacionPesadas::TextoTotal() const {
+    QString texto = Literal::ObtenerTexto(3, QStringLiteral("ExporPes"));
+    Utilidades::Reemplaza(QStringLiteral("#"), Utilidades::LargoATexto(m_total), texto);
+    return texto;
+}
+
+void ExportacionPesadas::Activar() {
+    m_temporizador.start();
+}
+
+void ExportacionPesadas::Haz() {
+    if (m_fase == Parada) m_fase = Pedida;
+}
+
+void ExportacionPesadas::Cancelar() {
+    m_temporizador.stop();
+    cerrarFichero();
+    if (m_fase != Terminada) m_fase = Parada;
+}
+
+void ExportacionPesadas::cerrarFichero() {
+    if (!m_abierto) return;
+    m_abierto = false;
+    m_escritor->Cerrar();
+}
+
+void ExportacionPesadas::fallo(const QString& texto) {
+    // idle and closed before the message: ticks that run while it shows find nothing to do
+    cerrarFichero();
+    m_fase = Parada;
+    MensajeModal(texto, trebuc::Variant(BotonesMensaje::Stop + BotonesMensaje::Aceptar));
+}
+
+bool ExportacionPesadas::escribirSiguiente(bool& quedan) {
+    quedan = m_bm.isEmpty() ? !m_clon.Eof() : m_hechas < m_bm.size();
+    if (!quedan) return true;
+    QByteArray linea;
+    try {
+        if (!m_bm.isEmpty()) m_clon.setBookmark(m_bm.at(m_hechas));
+        BuffPes pesada;
+        pesada.Pesada2Bff(m_clon);
+        linea = trebuc::Cp1252::encode(LineaExportacion(pesada)) + "\r\n";
+    } catch (const trebuc::VbError& e) {
+        cerrarFichero();
+        m_fase = Parada;
+        MostrarErrorBaseDatos(e);
+        return false;
+    }
+    if (!m_escritor->Escribir(linea)) {
+        fallo(Literal::ObtenerTexto(kTextoEscritura));
+        return false;
+    }
+    ++m_hechas;
+    // the clone stays on a record not written, so a new start goes on from it
+    if (m_bm.isEmpty()) m_clon.MoveNext();
+    return true;
+}
+
+void ExportacionPesadas::Paso(int maxLineas) {
+    if (m_enPaso) return;
+    m_enPaso = true;
+    QElapsedTimer reloj;
+    reloj.start();
+    switch (m_fase) {
+    case Parada:
+        break;
+    case Pedida:
+        if (m_escritor->Abrir(General().NombreTexto)) {
+            m_abierto = true;
+            m_fase = Escribiendo;
+            Q_EMIT progreso(m_hechas);
+        } else {
+            QString texto = Literal::ObtenerTexto(kTextoRuta);
+            Utilidades::Reemplaza(QStringLiteral("@"), General().NombreTexto, texto);
+            fallo(texto);
+        }
+        break;
+    case Escribiendo: {
+        int lineas = 0;
+        bool quedan = true;
+        do {
+            if (!escribirSiguiente(quedan)) break;
+            if (!quedan) {
+                m_fase = Cerrando;
+                break;
+            }
+            ++lineas;
+        } while ((maxLineas <= 0 || lineas < maxLineas) && reloj.elapsed() < kPasoMs);
+        m_pasoMasLargo = std::max(m_pasoMasLargo, reloj.elapsed());
+        Q_EMIT progreso(m_hechas);
+        break;
+    }
+    case Cerrando:
+        m_abierto = false;
+        if (m_escritor->Cerrar()) {
+            m_fase = Terminada;
+        } else {
+            // every weighing counts as written: a new start only closes again
+            fallo(Literal::ObtenerTexto(kTextoEscritura));
+        }
+        break;
+    case Terminada:
+        m_temporizador.stop();
+        m_enPaso = false;
+        Q_EMIT terminada();
+        return;
+    }
+    m_enPaso = false;
+}

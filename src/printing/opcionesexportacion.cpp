@@ -1,0 +1,6 @@
+#include "printing/opcionesexportacion.h"
+
+OpcionesExportacion& OpcionesExportacion::Registro() {
+    static OpcionesExportacion registro;
+    return registro;
+}
