@@ -496,3 +496,54 @@ TEST_F(PanelesTest, TheTruckDrivesOnAfterAFinishedOperationAndBackAfterAnAbandon
 }
 
 } // namespace
+
+namespace {
+
+// ---- typed weights and lookups -----------------------------------------------------------------
+
+TEST_F(PanelesTest, ATypedWeightGivesTheNetsAgainstTheEntryWeight) {
+    struct Caso {
+        const char* nombre;
+        bool transito, taraEnEntrada, entradaCargada;
+        double neto1;
+    };
+    const Caso casos[] = {
+        {"no transit, scene as usual", false, false, false, 9000},
+        {"no transit, scene swapped", false, false, true, -9000},
+        {"transit weighed as tare first", true, true, true, 9000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DatosPantalla& dp = n().Pantalla;
+        dp.EntradaCargada = c.entradaCargada;
+        dp.TaraEnEntrada = c.taraEnEntrada;
+        dp.BtoEntTransito = c.transito ? Variant(int16_t(-1)) : Variant::null();
+        dp.setTexto(Campo::txMerma, QStringLiteral("200"));
+        dp.setTexto(Campo::Peso_E, QStringLiteral("5000"));
+        dp.setTexto(Campo::Pes, QStringLiteral("14000"));
+        EXPECT_EQ(texto(Campo::Neto1), peso(c.neto1));
+        EXPECT_EQ(texto(Campo::Neto2), peso(c.neto1 - 200));
+        EXPECT_EQ(texto(Campo::Peso_A), peso(14000));
+        dp.setTexto(Campo::Pes, QStringLiteral("14x"));
+        EXPECT_EQ(texto(Campo::Neto1), peso(c.neto1)) << "a text that is no number changes nothing";
+        dp.setTexto(Campo::Pes, QString());
+        EXPECT_EQ(texto(Campo::Neto1), QString());
+        EXPECT_EQ(texto(Campo::Neto2), QString());
+        dp.setTexto(Campo::Peso_E, QString());
+    }
+}
+
+TEST_F(PanelesTest, EntryPlatformsAreThoseWithAPanelUsedForFirstWeighings) {
+    nuevo(false, true);
+    EXPECT_TRUE(n().PlataformasParaEntrada().isEmpty());
+    CfgPlataformas()[1].UsadaPara = 1; // exits only
+    CfgPlataformas()[3].UsadaPara = 4;
+    for (int16_t p : {3, 1, 0})
+        ASSERT_TRUE(n().CrearPanel(p));
+    const Variant v = n().PlataformasParaEntrada();
+    ASSERT_EQ(v.list().size(), 2);
+    EXPECT_EQ(v.list()[0].toLong(), 0);
+    EXPECT_EQ(v.list()[1].toLong(), 3);
+}
+
+} // namespace
