@@ -246,9 +246,3 @@ void NucleoOperativa::EditarMedianerias() {
     FaseOperacion = Fase::Finalizando;
 }
 
-void NucleoOperativa::SoltarPlataformaReimpresion() {
-    const int16_t p = PlataformaReimpresion;
-    PlataformaReimpresion = -1;
-    FaseOperacion = Fase::SinPlataforma;
-    if (p >= 0) m_plataformas.SoltarReimpresion(p);
-}

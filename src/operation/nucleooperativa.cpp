@@ -46,9 +46,10 @@ NucleoOperativa::NucleoOperativa(const dao::Database& db, PlataformasOperativa& 
                                  EventosOperativa& eventos, VistaOperativa& vista, trebuc::Clock* clock)
     : Bandeja(db), m_plataformas(plataformas), m_eventos(eventos), m_vista(vista),
       m_clock(clock ? clock : &trebuc::Clock::current()), m_timer(m_clock), m_espera(m_clock),
-      m_animacion(General().Animacion) {
+      m_animacion(General().Animacion), m_detectar(m_clock) {
     Almacen.setBase(db);
     ReaccionesMedias();
+    ReaccionesPesos();
     ReaccionesImportes();
     Pantalla.setVisible(Campo::Pes, false);
     VaciarBuffer();
@@ -76,23 +77,23 @@ void NucleoOperativa::step() {
     Marca enTick(m_enTick);
     try {
         if (m_animacion) {
-            m_vista.AnimarPaneles();
+            AnimarPaneles();
             if (++m_cicloA > 5) {
                 m_cicloA = 0;
-                m_vista.ParpadearPeso();
+                ParpadearPeso();
                 CicloOperacion();
             }
             if (++m_cicloB > 10) {
                 m_cicloB = 0;
-                m_vista.ParpadearAlarmas();
-                m_vista.ParpadearDespeje();
+                ParpadearAlarmas();
+                ParpadearDespeje();
             }
             m_vista.VueloTestigo();
         } else {
-            m_vista.ParpadearPeso();
+            ParpadearPeso();
             CicloOperacion();
-            m_vista.ParpadearAlarmas();
-            m_vista.ParpadearDespeje();
+            ParpadearAlarmas();
+            ParpadearDespeje();
         }
         if (CuentaArranque > 0 && --CuentaArranque == 0) {
             if (!ArranqueAutomatico()) CuentaArranque = 1;
@@ -282,13 +283,19 @@ bool NucleoOperativa::SeleccionarPlataforma(int16_t ptf, bool salida) {
     if (ptf < 0 || static_cast<size_t>(ptf) >= CfgPlataformas().size()) return false;
     const uint8_t uso = CfgPlataformas()[static_cast<size_t>(ptf)].UsadaPara;
     if (salida ? !(uso & 1) : !(uso & 6)) return false;
+    if (!TienePanel(ptf) && !CrearPanel(ptf)) return false;
     PlataformaOperativa* pl = m_plataformas.ObjetoPlataforma(ptf);
     if (!pl) return false;
+    Paneles.PanelEnOperacion = PanelDePlataforma(ptf);
     ImprimirTicket = true;
     PlataformaEnOperacion = ptf;
+    DisponerModo(uso, salida);
+    m_vista.DisponerDatos();
     FaseOperacion = Fase::Preparada;
     m_vista.PlataformaSeleccionada(ptf);
-    m_vista.RefrescarPaneles();
+    RefrescarPaneles();
+    Paneles.PanelBaseVisible = false;
+    Paneles.avisar(-1);
     pl->Activa(true);
     return true;
 }
@@ -296,11 +303,21 @@ bool NucleoOperativa::SeleccionarPlataforma(int16_t ptf, bool salida) {
 void NucleoOperativa::LiberarPlataforma(bool abortada) {
     const int16_t p = PlataformaEnOperacion;
     if (p < 0) return;
+    PanelesOperativa& pa = Paneles;
+    pa.SentidoSalida = abortada ? -1 : 1;
+    if (!abortada && pa.PanelEnOperacion >= 0) {
+        PanelesOperativa::Panel& pn = pa.Paneles[static_cast<size_t>(pa.PanelEnOperacion)];
+        (ModoSalida ? pn.camion2 : pn.camion) = MovimientoPaneles::kCamionEnPanel;
+    }
+    pa.PanelSaliente = pa.PanelEnOperacion;
     PlataformaEnOperacion = -1;
+    pa.PanelEnOperacion = -1;
     FaseOperacion = Fase::SinPlataforma;
     LimpiarDatos();
     m_vista.PlataformaLiberada(p, abortada);
-    m_vista.RefrescarPaneles();
+    RefrescarPaneles();
+    pa.PanelBaseVisible = true;
+    pa.avisar(-1);
     if (PlataformaOperativa* pl = m_plataformas.ObjetoPlataforma(p)) pl->Activa(false);
 }
 
@@ -352,7 +369,14 @@ void NucleoOperativa::TerminarOperacion() {
     PeticionExterna = 0;
     FaseOperacion = Fase::Preparada;
     CancelarPendiente = 0;
-    if (PlataformaEnOperacion >= 0) m_vista.OcultarDespeje(PlataformaEnOperacion);
+    if (PlataformaEnOperacion >= 0) {
+        if (const int16_t i = PanelDePlataforma(PlataformaEnOperacion);
+            i >= 0 && Paneles.Paneles[static_cast<size_t>(i)].despeje) {
+            Paneles.Paneles[static_cast<size_t>(i)].despeje = false;
+            Paneles.avisar(i);
+        }
+        m_vista.OcultarDespeje(PlataformaEnOperacion);
+    }
 }
 
 void NucleoOperativa::VaciarBuffer() {

@@ -34,10 +34,12 @@
 #include "data/bdredudav.h"
 #include "data/buffpes.h"
 #include "data/svrdat.h"
+#include "devices/amoplataforma.h"
 #include "devices/datmaniobra.h"
 #include "operation/bandejaexportacion.h"
 #include "operation/datosobligatorios.h"
 #include "operation/datospantalla.h"
+#include "operation/panelesoperativa.h"
 #include "operation/puertosoperativa.h"
 #include "operation/tablamedias.h"
 
@@ -68,7 +70,7 @@ constexpr int16_t ReimpresionSalida = 6;
 constexpr int16_t ReimpresionEntrada = 7;
 } // namespace TipoOperacion
 
-class NucleoOperativa {
+class NucleoOperativa : public AmoPlataforma {
 public:
     static constexpr int kIntervaloAnimado = 50;  // ms of the main timer with animated trucks
     static constexpr int kIntervaloFijo = 500;    // without
@@ -181,6 +183,54 @@ public:
     // Lets the platform in operation go (abortada: the operation did not finish).
     void LiberarPlataforma(bool abortada);
 
+    // ---- panels (panelesnucleo.cpp) -------------------------------------------------------------
+    PanelesOperativa Paneles;
+    int16_t PanelDePlataforma(int16_t p) const { return Paneles.PanelDe(p); }
+    bool TienePanel(int16_t p) const { return PanelDePlataforma(p) >= 0; }
+    // The platforms, ascending, with a panel and used for first weighings; Empty when none.
+    trebuc::Variant PlataformasParaEntrada() const;
+    // Gives platform ptf a panel (and, unless it is reprinted, its object); false when refused.
+    // Without VerVarias the other panels go.
+    bool CrearPanel(int16_t ptf);
+    // Takes platform ptf's panel away (an operation on it is cancelled first); false when it had
+    // none.
+    bool QuitarPanel(int16_t ptf);
+    // Platform ptf for a reprint while none is in operation; false while busy or ptf is no
+    // platform.
+    bool TomarPlataformaReimpresion(int16_t ptf);
+    // A reprint is over: its platform given back, phase 0.
+    void SoltarPlataformaReimpresion();
+    // The blink steps of the main timer.
+    void ParpadearPeso();
+    void ParpadearAlarmas();
+    void ParpadearDespeje();
+    // One animation step of panel i / of every panel; panel i / every panel put at once where
+    // it ends.
+    void AnimarPanel(int16_t i);
+    void AnimarPaneles();
+    void ColocarPanel(int16_t i);
+    void RefrescarPaneles();
+    // The panel in operation arrived: the data area shown, and on an entry the buttons usable
+    // and the automatic start armed.
+    void LlegadaPanel();
+    // The truck of a released platform is gone: the data area hidden, the buttons off.
+    void CamionFuera();
+    // Platform p weighs more than PesoDetectar while the detection latch is clear.
+    virtual void DetectarVehiculo(int16_t p) { (void)p; }
+
+    // ---- what the platforms report (AmoPlataforma) ----------------------------------------------
+    void RefresError(int16_t p, int16_t ni, int16_t res) override;
+    void RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) override;
+    void AvisoUDP(bool ok, int16_t Num) override;
+    // The terminals' requests: none taken yet.
+    bool ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) override;
+    void ForzarReferente(int16_t t, int32_t Cod) override;
+    bool DatoValido(int16_t t, const QString& Cod) override;
+    bool Obligatorio(int16_t t) override;
+    void Escape() override;
+    bool ManiobraSalida() override;
+    bool FaseOrdenCarga(const QString& id, int16_t f) override;
+
     // ---- operations ----------------------------------------------------------------------------
     // Begins an operation of kind tipo: buttons disabled, fields locked, transaction begun.
     // Refused (false, nothing changed) during an operation, for an exit kind while the
@@ -242,8 +292,6 @@ protected:
     // Commits the operation's transaction and sends the export lines; false after showing the
     // engine's error (the caller gives the operation up).
     bool ConfirmarYEntregar();
-    // A reprint is over: its platform given back, phase 0.
-    void SoltarPlataformaReimpresion();
     // A reprint that did not print: rolled back, mensaje shown, ended, platform given back.
     void FalloReimpresion(QString mensaje);
 
@@ -259,10 +307,16 @@ private:
     // Rolls the operation's transaction back to the level before its start.
     void DeshacerOperacion();
     void BloquearDatos(bool X);
+    // The buttons, weight labels and trucks of the mode a platform was selected for.
+    void DisponerModo(uint8_t uso, bool salida);
     // The change reactions of the shares table on the model.
     void ReaccionesMedias();
     // The change reactions that recompute the amounts.
     void ReaccionesImportes();
+    // The change reactions of the typed weights and of the net.
+    void ReaccionesPesos();
+    // The nets of the manual weight against the entry weight, and the live weight shown.
+    void NetosPesoManual();
 
     trebuc::Clock* m_clock;
     trebuc::ClockTimer m_timer;
@@ -270,5 +324,7 @@ private:
     bool m_animacion;
     bool m_enTick = false;
     int m_cicloA = 0, m_cicloB = 0;
-    int16_t m_nivelInicio = -1; // store level before IniciarOperacion; -1 none open
+    int16_t m_nivelInicio = -1;    // store level before IniciarOperacion; -1 none open
+    trebuc::ClockTimer m_detectar; // the shot that runs a detection outside the platform's call
+    int16_t m_plataformaDetectada = -1;
 };

@@ -14,6 +14,9 @@ bool PlataformaReal::PesoVigente() const {
 int16_t PlataformaReal::cdEr() const {
     return m_p.cdEr();
 }
+int16_t PlataformaReal::errCnt() const {
+    return m_p.errCnt();
+}
 int16_t PlataformaReal::ResultImp() const {
     return m_p.ResultImp();
 }
@@ -39,6 +42,34 @@ void PlataformasReales::Poner(int16_t p, Plataforma* pl) {
 
 PlataformaOperativa* PlataformasReales::ObjetoPlataforma(int16_t p) {
     return p >= 0 && p < 8 ? m_adaptadores[static_cast<size_t>(p)].get() : nullptr;
+}
+
+PlataformaOperativa* PlataformasReales::CrearPlataforma(int16_t p, AmoPlataforma& amo) {
+    if (p < 0 || p >= 8) return nullptr;
+    const auto i = static_cast<size_t>(p);
+    if (m_objetos[i]) return m_adaptadores[i].get();
+    m_propias[i] = std::make_unique<Plataforma>();
+    m_amos[i] = &amo;
+    Poner(p, m_propias[i].get());
+    m_propias[i]->WhoAmI(&amo, p, true);
+    return m_adaptadores[i].get();
+}
+
+void PlataformasReales::QuitarPlataforma(int16_t p) {
+    if (p < 0 || p >= 8) return;
+    const auto i = static_cast<size_t>(p);
+    // out of the lists before it lets go, so no event reaches it meanwhile
+    std::unique_ptr<Plataforma> propia = std::move(m_propias[i]);
+    Poner(p, nullptr);
+    if (propia) propia->WhoAmI(m_amos[i], p, false);
+    m_amos[i] = nullptr;
+}
+
+PlataformasReales::PlataformasReales() = default;
+
+PlataformasReales::~PlataformasReales() {
+    for (int16_t p = 0; p < 8; ++p)
+        QuitarPlataforma(p);
 }
 
 // A handler may take a platform out meanwhile: each one is looked up again before its call.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+class AmoPlataforma;
 class BuffPes;
 class TablaMedias;
 
@@ -21,6 +22,8 @@ public:
     virtual bool PesoVigente() const = 0;
     // The latched indicator error, 0 none.
     virtual int16_t cdEr() const = 0;
+    // Consecutive indicator errors, at most ToleranciaErrores.
+    virtual int16_t errCnt() const { return 0; }
     // FaseImpresion of the last ticket handed over.
     virtual int16_t ResultImp() const = 0;
     // Hand the ticket's field values to entry (exit) printer tob (1 or 2); false when the
@@ -33,14 +36,16 @@ public:
     virtual void Tic() = 0;
 };
 
-// The platforms shown on the screen, by number 0 to 7.
+// The platforms' objects, by number 0 to 7: one while the platform has a panel or is reprinted.
 class PlataformasOperativa {
 public:
     virtual ~PlataformasOperativa() = default;
-    // Platform p while it has a panel; nullptr otherwise.
+    // Platform p's object; nullptr when it has none.
     virtual PlataformaOperativa* ObjetoPlataforma(int16_t p) = 0;
-    // A reprint on platform p is over: an object made only for it goes.
-    virtual void SoltarReimpresion(int16_t p) { (void)p; }
+    // Makes platform p's object with amo as its owner: it takes its devices and starts.
+    virtual PlataformaOperativa* CrearPlataforma(int16_t p, AmoPlataforma& amo) = 0;
+    // Platform p's object lets its devices go and is dropped.
+    virtual void QuitarPlataforma(int16_t p) = 0;
 };
 
 // The events of the operation, raised to every platform. ptf is the platform in operation: only
@@ -90,6 +95,10 @@ public:
     // The focus on the first empty data field; the bottom button bar enabled or disabled.
     virtual void EnfocarPrimeroVacio() {}
     virtual void HabilitarBotonera(bool X) { (void)X; }
+    // The data area laid out for the mode of the platform just selected; the focus on its
+    // first field.
+    virtual void DisponerDatos() {}
+    virtual void EnfocarPrimero() {}
     // The shares editor, modal, on tabla from row ix: falta kg and pc % are still to share of
     // a net of neto kg. False when the operator cancelled it.
     virtual bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,

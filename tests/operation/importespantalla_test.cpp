@@ -85,13 +85,15 @@ TEST_F(ImportesPantallaTest, WholeAmountsRoundHalvesAwayFromZero) {
 
 TEST_F(ImportesPantallaTest, TheWeightBoxRecomputesOnlyDuringAnExit) {
     valorar("10000", " %", "", "2");
+    d().EntradaCargada = false;
+    d().setTexto(Campo::Peso_E, "5000");
     d().setTexto(Campo::Neto1, "20000"); // the net alone runs nothing
     EXPECT_EQ(d().Texto(Campo::Importe), "20,000.00");
-    d().setTexto(Campo::Pes, "1");
+    d().setTexto(Campo::Pes, "25000");
     EXPECT_EQ(d().Texto(Campo::Importe), "40,000.00");
     n().ModoSalida = false;
-    d().setTexto(Campo::Neto1, "30000");
-    d().setTexto(Campo::Pes, "2");
+    d().setTexto(Campo::Pes, "35000");
+    EXPECT_EQ(d().Texto(Campo::Neto1), "30,000");
     EXPECT_EQ(d().Texto(Campo::Importe), "40,000.00");
 }
 

@@ -421,8 +421,6 @@ TEST_F(NucleoOperativaTest, ASelectionIsRefusedWhileBusyOrForAUseThePlatformLack
     CfgPlataformas()[1].UsadaPara = 2; // first weighings as tare only
     EXPECT_FALSE(n().SeleccionarPlataforma(1, true));
     EXPECT_TRUE(n().ModoSalida);
-    plataformas.quitar(0);
-    EXPECT_FALSE(n().SeleccionarPlataforma(0, false)) << "no panel";
     EXPECT_TRUE(n().SeleccionarPlataforma(1, false));
     EXPECT_EQ(n().FaseOperacion, FaseOperacion::Preparada);
     EXPECT_TRUE(n().ImprimirTicket);

@@ -360,8 +360,7 @@ TEST_F(PesadasTest, AReprintCommitsOnlyOncePrintedAndEndsOnFailureOrSilence) {
         SCOPED_TRACE(c.nombre);
         mensajes.clear();
         plataformas.soltadas.clear();
-        n().PlataformaReimpresion = 0;
-        n().FaseOperacion = Fase::Preparada;
+        ASSERT_TRUE(n().TomarPlataformaReimpresion(0));
         n().PesadaActual.NmPes = Variant(int32_t(12));
         n().PesadaActual.stnp = 7;
         ASSERT_TRUE(n().IniciarOperacion(TipoOperacion::ReimpresionSalida));

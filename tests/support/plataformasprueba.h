@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class PlataformaPrueba : public PlataformaOperativa {
 public:
@@ -12,6 +13,7 @@ public:
     bool Esta() const override { return esta; }
     bool PesoVigente() const override { return vigente; }
     int16_t cdEr() const override { return error; }
+    int16_t errCnt() const override { return errores; }
     int16_t ResultImp() const override { return resultImp; }
     bool TicketEntrada(const trebuc::VariantList& X, int16_t tob) override {
         tickets.push_back({1, tob, X});
@@ -39,6 +41,7 @@ public:
     bool esta = false;
     bool vigente = true;
     int16_t error = 0;
+    int16_t errores = 0;
     int16_t resultImp = 0;
 
     struct Ticket {
@@ -57,14 +60,23 @@ public:
     PlataformaOperativa* ObjetoPlataforma(int16_t p) override {
         return p >= 0 && p < 8 ? m_p[p].get() : nullptr;
     }
-    // Platform p gets a panel.
+    // The core makes platform p's object (one the test put in already stays).
+    PlataformaOperativa* CrearPlataforma(int16_t p, AmoPlataforma&) override {
+        creadas.push_back(p);
+        return &poner(p);
+    }
+    void QuitarPlataforma(int16_t p) override {
+        soltadas.push_back(p);
+        m_p[p].reset();
+    }
+    std::vector<int16_t> creadas;
+    // Platform p gets an object.
     PlataformaPrueba& poner(int16_t p) {
         if (!m_p[p]) m_p[p] = std::make_unique<PlataformaPrueba>();
         return *m_p[p];
     }
     void quitar(int16_t p) { m_p[p].reset(); }
-    void SoltarReimpresion(int16_t p) override { soltadas.push_back(p); }
-    std::vector<int16_t> soltadas; // platforms given back after a reprint
+    std::vector<int16_t> soltadas; // objects the core dropped
     PlataformaPrueba& operator[](int16_t p) { return *m_p[p]; }
 
 private:

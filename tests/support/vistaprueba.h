@@ -28,6 +28,8 @@ public:
     void RefrescarBotonera() override { llamadas << QStringLiteral("RefrescarBotonera"); }
     void EnfocarPrimeroVacio() override { llamadas << QStringLiteral("EnfocarPrimeroVacio"); }
     void HabilitarBotonera(bool X) override { llamadas << QStringLiteral("HabilitarBotonera %1").arg(X); }
+    void DisponerDatos() override { llamadas << QStringLiteral("DisponerDatos"); }
+    void EnfocarPrimero() override { llamadas << QStringLiteral("EnfocarPrimero"); }
 
     // The shares editor answers with editor (cancelled when none is set).
     bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
