@@ -15,6 +15,8 @@
 #include "devices/drivers/registrosimples.h"
 #include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
+#include "masterdata/forms/mnuref.h"
+#include "operation/selectorreferencia.h"
 #include "printing/impresora.h"
 #include "setup/abridoresportal.h"
 #include "setup/forms/cfglins.h"
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
     RegistrarDriversProtocolo();
     RegistrarDriversSimples();
     RegistrarTerminales();
+    SelectorMnuRef selectorReferencias;
+    InstalarSelectorReferencias(&selectorReferencias);
     PosteMg::setPitido([] { QApplication::beep(); });
     // ticket printers, one per printer number or system printer in use
     impresora::Registrar();
