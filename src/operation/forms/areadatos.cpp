@@ -3,10 +3,12 @@
 #include "dialogs/forms/filtrocaracteres.h"
 #include "operation/camposreferencia.h"
 #include "operation/nucleooperativa.h"
+#include "operation/paginareferencias.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/serviciomensajes.h"
 #include "ui/toolkit/enfocar.h"
+#include "ui/toolkit/kyb.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -168,6 +170,7 @@ QLineEdit* AreaDatos::Caja(Campo c) const {
 void AreaDatos::construirAnillo() {
     m_foco = new Enfocar(this);
     m_foco->CargaParams(this, 0);
+    connect(m_foco, &Enfocar::Cambio, this, &AreaDatos::CambioFoco);
     for (int16_t ix = 0; ix < 15; ++ix) {
         Campo campo = Campo::Matri;
         for (int c = 0; c < DatosPantalla::kCampos; ++c)
@@ -238,6 +241,25 @@ void AreaDatos::DisponerDatos(bool modoSalida, int botonera) {
     m_n.Pantalla.setBloqueado(Campo::Total, true);
     m_linea->setGeometry(0, d.linea, width(), 1);
     setFixedHeight(d.alto);
+}
+
+void AreaDatos::CambioFoco(int16_t ix) {
+    const AccionFoco accion = DecidirFoco(ix, General().TouchScreen, General().TecladoDatos);
+    if (accion == AccionFoco::Nada) return;
+    if (DescargarSelector) DescargarSelector();
+    if (accion == AccionFoco::Teclado) {
+        if (MostrarTeclado) MostrarTeclado();
+        return;
+    }
+    const QFrame* cliente = m_filas[FilaCliente];
+    const int x = cliente->geometry().right() + 1 + pos().x();
+    const int y = pos().y();
+    if (kyB::Cargado()) kyB::Descargar();
+    if (AbrirSelector) AbrirSelector(static_cast<int16_t>(ix - 1), x, y);
+}
+
+void AreaDatos::sethWndCpo(QWidget* destino) {
+    m_foco->sethWnd(destino);
 }
 
 void AreaDatos::ClicEnCampo(QWidget* ctl) {

@@ -50,6 +50,17 @@ public:
     // The screen's answer to a repeated press in touch mode: the focus change raised again.
     std::function<void(int16_t)> FocoRepetido;
 
+    // The ring's focus change in touch mode: the picker closed, then the keyboard or the picker
+    // for the field's kind at (x, y) on the screen's coordinates (right of the customer row, at
+    // the area's top). The screen gives the three.
+    void CambioFoco(int16_t ix);
+    std::function<void()> DescargarSelector;
+    std::function<void()> MostrarTeclado;
+    std::function<void(int16_t tipo, int x, int y)> AbrirSelector;
+
+    // The keyboard's target set from outside (the lookup popup's box); nullptr clears it.
+    void sethWndCpo(QWidget* destino);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -163,6 +163,32 @@ TEST_F(AreaDatosTest, ARepeatedPressReopensThePickerOnlyInTouchMode) {
     General().TouchScreen = false;
 }
 
+TEST_F(AreaDatosTest, FocusInTouchModeOpensThePickerOrTheKeyboard) {
+    QStringList hechos;
+    area->DescargarSelector = [&] { hechos << "descargar"; };
+    area->MostrarTeclado = [&] { hechos << "teclado"; };
+    area->AbrirSelector = [&](int16_t tipo, int x, int y) {
+        hechos << QStringLiteral("selector %1 %2 %3").arg(tipo).arg(x).arg(y);
+    };
+    enfocar(Campo::CdPrv);
+    EXPECT_TRUE(hechos.isEmpty()); // not in touch mode
+    General().TouchScreen = true;
+    enfocar(Campo::Matri);
+    enfocar(Campo::CdPrv);
+    // kind 2, right of the customer row
+    ASSERT_EQ(hechos.size(), 4);
+    EXPECT_EQ(hechos.mid(0, 3), (QStringList{"descargar", "teclado", "descargar"}));
+    const int derecha = area->Fila(ReglasCampos::FilaCliente)->geometry().right() + 1;
+    EXPECT_TRUE(hechos[3].startsWith(QStringLiteral("selector 2 %1 ").arg(derecha)))
+        << hechos[3].toStdString();
+    hechos.clear();
+    General().TecladoDatos = true;
+    enfocar(Campo::CdPrd);
+    EXPECT_EQ(hechos, (QStringList{"descargar", "teclado"}));
+    General().TouchScreen = false;
+    General().TecladoDatos = false;
+}
+
 TEST_F(AreaDatosTest, TheRowsFollowTheUseWordsAndTheSelection) {
     ConfigGeneral& g = General();
     g.UsoCliente = 0;
