@@ -17,6 +17,8 @@
 #include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
 #include "masterdata/forms/registromaestros.h"
+#include "masterdata/forms/mnuref.h"
+#include "operation/selectorreferencia.h"
 #include "printing/impresora.h"
 #include "printing/opcionesexportacion.h"
 #include "setup/abridoresportal.h"
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
     RegistrarDriversProtocolo();
     RegistrarDriversSimples();
     RegistrarTerminales();
+    SelectorMnuRef selectorReferencias;
+    InstalarSelectorReferencias(&selectorReferencias);
     PosteMg::setPitido([] { QApplication::beep(); });
     // ticket printers, one per printer number or system printer in use
     impresora::Registrar();

@@ -13,4 +13,8 @@ public:
     virtual void setConTeclado(bool X) = 0;
     // The widget that receives the keys, read again for every key; nullptr drops them.
     virtual QWidget* hWndCpo() const = 0;
+    // A target set from outside (the reference lookup popup's name box) that wins over the
+    // form's own choice until it is cleared with nullptr. Forms that keep their own target
+    // ignore it.
+    virtual void sethWndCpo(QWidget* destino) { (void)destino; }
 };
