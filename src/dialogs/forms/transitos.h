@@ -3,6 +3,8 @@
 // grid browser over the transit adapter. The operator gives exit to the selected transit, edits
 // it, or deletes it after a confirmation. One instance at a time, loaded and unloaded by
 // Seleccion; refresco and Desmontar arrive from the operating screen's timers while it is shown.
+#include "operation/puertosoperativa.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -67,4 +69,15 @@ private:
     void RecortarLista();
     void Cerrar(int16_t accion);
     void Borrar();
+};
+
+// The lists as the operating screen installs them for the core.
+class DialogosListasPantalla : public DialogosListas {
+public:
+    int16_t SeleccionTransito(int32_t& id, bool asumir, bool mute) override {
+        return Transitos::Seleccion(id, asumir, mute);
+    }
+    void RefrescoTransitos() override { Transitos::refresco(); }
+    void DesmontarTransitos() override { Transitos::Desmontar(); }
+    bool TransitosCargada() const override { return Transitos::Cargada(); }
 };

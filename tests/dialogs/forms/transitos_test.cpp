@@ -108,6 +108,25 @@ TEST_F(TransitosListaTest, TheShownListAnswersByKeyButtonAndDoubleClick) {
     EXPECT_EQ(mensajes.count(), 0);
 }
 
+TEST_F(TransitosListaTest, TheInstalledListsForwardToTheWindow) {
+    transito(41, "1111AAA");
+    transito(42, "2222BBB");
+    DialogosListasPantalla listas;
+    DialogosListas& d = listas;
+    int32_t id = -5;
+    int16_t r = -1;
+    bool cargada = false;
+    ModalBox().run([&] { r = d.SeleccionTransito(id, true, false); },
+                   [&](QWidget*) {
+                       cargada = d.TransitosCargada();
+                       d.DesmontarTransitos();
+                   });
+    EXPECT_TRUE(cargada);
+    EXPECT_FALSE(d.TransitosCargada());
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(id, -5);
+}
+
 TEST_F(TransitosListaTest, OnlyAnOkToTheQuestionDeletes) {
     transito(41, "1111AAA");
     int32_t id = -5;
