@@ -6,7 +6,7 @@
 #include "data/buffpes.h"
 #include "data/svrdat.h"
 #include "data/textbox.h"
-#include "operation/selectorreferencias.h"
+#include "operation/selectorreferencia.h"
 #include "operation/valornumerico.h"
 #include "startup/catalogotextos.h"
 #include "startup/edicion.h"
@@ -170,7 +170,7 @@ CampoEd MarcoDe(CampoEd c) {
 }
 } // namespace
 
-EdicionPesada::EdicionPesada(SvrDat& servicio, SelectorReferencias* selector)
+EdicionPesada::EdicionPesada(SvrDat& servicio, SelectorReferencia* selector)
     : m_servicio(servicio), m_selector(selector) {
     for (auto& s : m_seleccion)
         s = {-1, 0};

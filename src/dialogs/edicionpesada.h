@@ -25,7 +25,8 @@
 
 class BuffPes;
 class ClienteTeclado;
-class SelectorReferencias;
+class QWidget;
+class SelectorReferencia;
 class SvrDat;
 
 enum class CampoEd : int16_t {
@@ -80,13 +81,13 @@ public:
     // The service gives names, prices and the type-ahead (its tables of kinds 1 to 10 stay
     // open while the editor lives); the picker may be nullptr (no picker: a letter in a code
     // box counts as a cancelled choice). Both must outlive the editor.
-    EdicionPesada(SvrDat& servicio, SelectorReferencias* selector);
+    EdicionPesada(SvrDat& servicio, SelectorReferencia* selector);
     ~EdicionPesada();
     EdicionPesada(const EdicionPesada&) = delete;
     EdicionPesada& operator=(const EdicionPesada&) = delete;
 
     // The form that calls the picker (its keyboard client), nullptr in tests.
-    void setAmo(ClienteTeclado* amo) { m_amo = amo; }
+    void setAmo(QWidget* amo) { m_amo = amo; }
 
     const QString& Texto(CampoEd c) const { return campo(c).texto; }
     bool Bloqueado(CampoEd c) const { return campo(c).bloqueado; }
@@ -175,8 +176,8 @@ private:
     trebuc::Variant pesoGuardado(CampoEd c, int32_t& leido, bool& intacto) const;
 
     SvrDat& m_servicio;
-    SelectorReferencias* m_selector;
-    ClienteTeclado* m_amo = nullptr;
+    SelectorReferencia* m_selector;
+    QWidget* m_amo = nullptr;
     std::array<EstadoCampo, kCampos> m_campos{};
     std::array<std::pair<int, int>, kCampos> m_seleccion{};
     std::array<int16_t, 11> m_largoEscrito{}; // typed length of the type-ahead, kinds 1 to 10

@@ -129,3 +129,17 @@ void setDialogosOperativa(DialogosOperativa* dialogos);
 // The editor through the installed dialogs; 0 (nothing to do) when none is installed or the
 // answer is out of range.
 int16_t EditarPesada(BuffPes& bff, bool Entrada);
+
+// The pickers of the operating screen's bottom strip, as the core and the screen reach them.
+// The program installs the windows' implementation; while none is installed the lists count
+// as empty.
+class DialogosListas {
+public:
+    virtual ~DialogosListas() = default;
+    // The transit list: the action (0 none, 1 give exit, 2 edit) with id the transit's number.
+    virtual int16_t SeleccionTransito(int32_t& id, bool asumir, bool mute) = 0;
+    // While the transit list is open: rebuilt (closed once empty), or closed.
+    virtual void RefrescoTransitos() = 0;
+    virtual void DesmontarTransitos() = 0;
+    virtual bool TransitosCargada() const = 0;
+};

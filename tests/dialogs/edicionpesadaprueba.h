@@ -7,14 +7,14 @@
 #include "data/buffpes.h"
 #include "data/svrdat.h"
 #include "dialogs/edicionpesada.h"
-#include "operation/selectorreferencias.h"
+#include "operation/selectorreferencia.h"
 #include "startup/formatos.h"
 
 #include <QQueue>
 #include <memory>
 
 // Answers the picker's calls from a queue (cancelled once it is empty) and notes each call.
-class SelectorPrueba : public SelectorReferencias {
+class SelectorPrueba : public SelectorReferencia {
 public:
     struct Llamada {
         int16_t ref;
@@ -25,7 +25,7 @@ public:
         int32_t cod;
         QString nom;
     };
-    bool Accion(ClienteTeclado*, int16_t ref, int32_t& Cod, QString& Nom) override {
+    bool Accion(QWidget*, int16_t ref, int32_t& Cod, QString& Nom) override {
         llamadas.append({ref, Nom});
         const Respuesta r = respuestas.isEmpty() ? Respuesta{false, 0, {}} : respuestas.dequeue();
         Cod = r.ok ? r.cod : 0;

@@ -1,7 +1,7 @@
 #include "dialogs/forms/unapesada.h"
 
 #include "controls/roundbutton/boton.h"
-#include "operation/selectorreferencias.h"
+#include "operation/selectorreferencia.h"
 #include "startup/general.h"
 #include "ui/toolkit/aplicartextos.h"
 #include "ui/toolkit/colocardialogo.h"
@@ -95,7 +95,7 @@ UnaPesada* UnaPesada::Actual() {
 UnaPesada::UnaPesada(QWidget* amo)
     : QWidget(nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_modelo(m_servicio, SelectorReferenciasActual()), m_amo(amo) {
+      m_modelo(m_servicio, SelectorReferencias()), m_amo(amo) {
     setObjectName(QStringLiteral("UnaPesada"));
     setWindowTitle(QStringLiteral("TXT0000"));
     m_modelo.setAmo(this);

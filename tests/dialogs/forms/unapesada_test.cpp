@@ -20,12 +20,12 @@ class UnaPesadaPrueba : public EdicionPesadaPrueba {
 protected:
     void SetUp() override {
         EdicionPesadaPrueba::SetUp();
-        setSelectorReferencias(&selector);
+        InstalarSelectorReferencias(&selector);
         General().AccesoPesadasAnteriores = 2;
         pesada({});
     }
     void TearDown() override {
-        setSelectorReferencias(nullptr);
+        InstalarSelectorReferencias(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EdicionPesadaPrueba::TearDown();
     }
