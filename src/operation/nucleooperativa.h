@@ -223,7 +223,7 @@ public:
     void RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) override;
     void AvisoUDP(bool ok, int16_t Num) override;
     // The terminals' requests: none taken yet.
-    bool ControlExterno(const QString& id, const trebuc::Variant& msk, int16_t ptfQueLoPide) override;
+    bool ControlExterno(const QString& id, trebuc::Variant& msk, int16_t ptfQueLoPide) override;
     void ForzarReferente(int16_t t, int32_t Cod) override;
     bool DatoValido(int16_t t, const QString& Cod) override;
     bool Obligatorio(int16_t t) override;

@@ -176,7 +176,7 @@ void NucleoOperativa::AvisoUDP(bool ok, int16_t) {
         Paneles.EtiquetaUDP = QStringLiteral("SÍ 1");
 }
 
-bool NucleoOperativa::ControlExterno(const QString&, const Variant&, int16_t) {
+bool NucleoOperativa::ControlExterno(const QString&, Variant&, int16_t) {
     return false;
 }
 void NucleoOperativa::ForzarReferente(int16_t, int32_t) {}
