@@ -30,6 +30,10 @@ public:
     virtual void Activa(bool X) = 0;
     // One tick of the main timer.
     virtual void Tic() = 0;
+    // One deduction unit more (+1), less (-1) on the published weight, or none (0).
+    virtual void MermaActiva(int16_t paso) { (void)paso; }
+    // A deduction of X (per mil, signed) sent to the indicators that take one.
+    virtual void Mermar(int16_t X) { (void)X; }
 };
 
 // The platforms shown on the screen, by number 0 to 7.
