@@ -1,6 +1,7 @@
 #include "compat/dde/canaldde.h"
 #include "compat/dde/instanciaunica.h"
 #include "operation/bandejaexportacion.h"
+#include "operation/forms/dialogospantalla.h"
 #include "operation/forms/operativa.h"
 #include "compat/ports/portmap.h"
 #include "data/basedatos.h"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
         // the store asks through it how many entry numbers a new transit takes
         IncremEnt incremEnt;
         setDialogoIncremEnt(&incremEnt);
+        // the operation's questions open their windows
+        DialogosPantalla dialogosOperativa;
         // loaded at start, and again when hidden from a screen that replaced it (the portal)
         setCargaPantallaOperativa([folder]() -> PantallaOperativa* {
             auto* operativa = new Operativa();
