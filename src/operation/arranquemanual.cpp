@@ -15,7 +15,8 @@ namespace Fase = FaseOperacion;
 bool NucleoOperativa::ArranqueManual(int16_t tipo) {
     const int16_t p = PlataformaEnOperacion;
     if (p < 0 || OperacionEnCurso != 0 || PlataformaReimpresion >= 0) return false;
-    if (tipo != TipoOperacion::EntradaTara && tipo != TipoOperacion::EntradaCarga && tipo != TipoOperacion::Salida)
+    if (tipo != TipoOperacion::EntradaTara && tipo != TipoOperacion::EntradaCarga &&
+        tipo != TipoOperacion::Salida)
         return false;
     const bool salida = tipo == TipoOperacion::Salida;
     // the start itself would refuse it after the question; nothing is asked instead

@@ -16,7 +16,9 @@ protected:
             p.TeclasMerma = 6;
     }
     PlataformaPrueba& pl() { return plataformas[0]; }
-    void seleccionar(bool salida = false, int16_t p = 0) { ASSERT_TRUE(n().SeleccionarPlataforma(p, salida)); }
+    void seleccionar(bool salida = false, int16_t p = 0) {
+        ASSERT_TRUE(n().SeleccionarPlataforma(p, salida));
+    }
     bool botonesHabilitados() {
         for (Campo c : {Campo::EntraTara, Campo::EntraCarga, Campo::Salida, Campo::Escena})
             if (!n().Pantalla.Habilitado(c)) return false;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <cmath>
 
 Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Mirvex"));
@@ -37,6 +38,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     GalletaDatos = new QWidget(m_fondo);
     GalletaDatos->setObjectName(QStringLiteral("GalletaDatos"));
     CrearBase();
+    MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
         MostrarCampo(c);
         Q_EMIT CampoCambiado(c);
@@ -68,14 +70,15 @@ void Operativa::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    const int16_t paso = e->key() == Qt::Key_Up     ? 1
-                         : e->key() == Qt::Key_Down ? -1
+    const int16_t paso = e->key() == Qt::Key_Up                                    ? 1
+                         : e->key() == Qt::Key_Down                                ? -1
                          : (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) ? 0
-                                                                                    : 2;
+                                                                                   : 2;
     if (paso != 2) {
         const Qt::KeyboardModifiers m = e->modifiers();
-        const int16_t shift = static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                                                   (m & Qt::AltModifier ? 4 : 0));
+        const int16_t shift =
+            static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                                 (m & Qt::AltModifier ? 4 : 0));
         bool hecho = false;
         m_nucleo->MermaPorTeclado(shift, paso, hecho);
         if (hecho) {
@@ -148,13 +151,23 @@ void Operativa::Descargar() {
 void Operativa::RefresError(int16_t, int16_t, int16_t) {}
 void Operativa::RefresPlataforma(bool, bool, bool, float, int16_t) {}
 void Operativa::AvisoUDP(bool, int16_t) {}
-bool Operativa::ControlExterno(const QString&, const trebuc::Variant&, int16_t) { return false; }
+bool Operativa::ControlExterno(const QString&, const trebuc::Variant&, int16_t) {
+    return false;
+}
 void Operativa::ForzarReferente(int16_t, int32_t) {}
-bool Operativa::DatoValido(int16_t, const QString&) { return false; }
-bool Operativa::Obligatorio(int16_t) { return false; }
+bool Operativa::DatoValido(int16_t, const QString&) {
+    return false;
+}
+bool Operativa::Obligatorio(int16_t) {
+    return false;
+}
 void Operativa::Escape() {}
-bool Operativa::ManiobraSalida() { return false; }
-bool Operativa::FaseOrdenCarga(const QString&, int16_t) { return false; }
+bool Operativa::ManiobraSalida() {
+    return false;
+}
+bool Operativa::FaseOrdenCarga(const QString&, int16_t) {
+    return false;
+}
 
 bool Operativa::AbrirCanal(const QString& programFolder) {
     m_canal = std::make_unique<dde::ServidorDde>(programFolder, QStringLiteral("Operativa"));
@@ -174,8 +187,9 @@ void Operativa::Arranque(bool escon) {
     }
     if (const auto& lista = General().Plataformas) {
         for (double v : *lista) {
-            const double p = trebuc::Vb::roundHalfEven(v);
-            if (p >= 0 && p < 8) MostrarPanel(static_cast<int16_t>(p));
+            // only configured platforms, by their whole number
+            if (v != std::floor(v) || v < 0 || v > UltimaPlataforma() || v >= 8) continue;
+            MostrarPanel(static_cast<int16_t>(v));
         }
     }
     m_nucleo->Arrancar();

@@ -66,6 +66,22 @@ public:
     zumbel::Boton* Salida = nullptr;
     zumbel::Boton* Cancela = nullptr;
     zumbel::Boton* RepeTik = nullptr;
+    // The list buttons of the row (their lists come with their own windows), the work-series
+    // mark and the transit note.
+    zumbel::Boton* Trans = nullptr;
+    zumbel::Boton* Entradas = nullptr;
+    zumbel::Boton* TarasMe = nullptr;
+    QWidget* frmserie = nullptr;
+    QLabel* lbSerie = nullptr;
+    QLabel* lbNota = nullptr;
+    // The row laid out and the transit count shown anew.
+    void RefrescarBotonera() override;
+    // The active series' letter, shown only with more than one series.
+    void MostrarSerie();
+    // The panels taken away, the next work series made active, the same panels made again.
+    void SiguienteSerie();
+    // The press-and-hold timer of the service button and of the base panel.
+    trebuc::ClockTimer TimRot;
     // The button that starts an operation of kind tipo (1 to 3); nullptr for any other.
     zumbel::Boton* BotonOperacion(int16_t tipo) const;
     // The bottom panel, the area of the platform panels and the data panel.
@@ -96,6 +112,7 @@ Q_SIGNALS:
     void CampoCambiado(Campo c);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -122,6 +139,9 @@ private:
     std::unique_ptr<NucleoOperativa> m_nucleo;
     bool m_cargado = true;
     int m_botonRepeTik = 0;
+    void TimRotTick();
+    bool m_panelBasePulsado = false;
+    bool m_masCosasRetenido = false; // TimRot's "off" tag
     std::unique_ptr<IconoBandeja> m_sys;
     std::unique_ptr<dde::ServidorDde> m_canal;
     QLabel* m_fondo = nullptr;

@@ -47,12 +47,22 @@ TEST_F(OperativaTest, ThePlatformsShownAreInUseFromTheStartUntilTheScreenCloses)
     EXPECT_EQ(General().Plataformas, (QList<double>{0, 2})) << "written with the general settings";
 }
 
-TEST_F(OperativaTest, NoPlatformsListedTakesNone) {
-    General().Plataformas.reset();
-    pantalla();
-    for (int16_t p = 0; p < 8; ++p)
-        EXPECT_EQ(op->ObjetoPlataforma(p), nullptr);
-    EXPECT_FALSE(reserva.HayDispositivosVivos());
+TEST_F(OperativaTest, OnlyConfiguredPlatformsListedGetAPanel) {
+    struct Caso {
+        std::optional<QList<double>> lista;
+        std::vector<int16_t> con;
+    };
+    const Caso casos[] = {{std::nullopt, {}}, {QList<double>{}, {}}, {QList<double>{0, 9, -1, 1.5, 3}, {0}}};
+    for (const Caso& c : casos) {
+        General().Plataformas = c.lista;
+        pantalla();
+        std::vector<int16_t> con;
+        for (int16_t p = 0; p < 8; ++p)
+            if (op->ObjetoPlataforma(p)) con.push_back(p);
+        EXPECT_EQ(con, c.con);
+        op->close();
+        op.reset();
+    }
 }
 
 TEST_F(OperativaTest, TheMainTimerStepsTheCoreAtTheIntervalOfTheAnimation) {

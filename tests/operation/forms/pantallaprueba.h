@@ -85,7 +85,8 @@ protected:
         const QPointF c(w->width() / 2.0, w->height() / 2.0);
         QMouseEvent pulsa(QEvent::MouseButtonPress, c, w->mapToGlobal(c), boton, boton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &pulsa);
-        QMouseEvent suelta(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), boton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), boton, Qt::NoButton,
+                           Qt::NoModifier);
         QCoreApplication::sendEvent(w, &suelta);
     }
     // Main-timer ticks of virtual time.
