@@ -1,12 +1,12 @@
 #include "compat/dde/canaldde.h"
 #include "compat/dde/instanciaunica.h"
 #include "operation/bandejaexportacion.h"
+#include "operation/forms/dialogospantalla.h"
 #include "operation/forms/operativa.h"
 #include "compat/ports/portmap.h"
 #include "data/basedatos.h"
 #include "data/dialogoincrement.h"
 #include "dialogs/forms/incrementent.h"
-#include "dialogs/forms/unapesada.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
 #include "devices/clsmanio.h"
@@ -188,13 +188,11 @@ int main(int argc, char** argv) {
         // the store asks through it how many entry numbers a new transit takes
         IncremEnt incremEnt;
         setDialogoIncremEnt(&incremEnt);
-        // the weighing dialogs the operation opens, shown over the operating screen
-        DialogosPantalla dialogos;
-        setDialogosOperativa(&dialogos);
+        // the operation's questions open their windows
+        DialogosPantalla dialogosOperativa;
         // loaded at start, and again when hidden from a screen that replaced it (the portal)
-        setCargaPantallaOperativa([folder, &dialogos]() -> PantallaOperativa* {
+        setCargaPantallaOperativa([folder]() -> PantallaOperativa* {
             auto* operativa = new Operativa();
-            dialogos.setAmo(operativa);
             operativa->setAttribute(Qt::WA_DeleteOnClose);
             operativa->AbrirCanal(folder);
             setPantallaOperativa(operativa);
@@ -223,7 +221,6 @@ int main(int argc, char** argv) {
         OpcionesExportacion::Registro().Editar = nullptr;
         setCargaPantallaOperativa(nullptr);
         setDialogoIncremEnt(nullptr);
-        setDialogosOperativa(nullptr);
     }
 
     const bool ok = Arranque::EscribirConfiguracion();

@@ -1,19 +1,20 @@
-#include "operation/puertosoperativa.h"
+#include "operation/dialogosoperativa.h"
 
 namespace {
 DialogosOperativa* g_dialogos = nullptr;
+} // namespace
+
+DialogosOperativa& Dialogos() {
+    static DialogosOperativa ninguno;
+    return g_dialogos ? *g_dialogos : ninguno;
 }
 
-DialogosOperativa* DialogosOperativaActual() {
-    return g_dialogos;
-}
-void setDialogosOperativa(DialogosOperativa* dialogos) {
-    g_dialogos = dialogos;
+void setDialogos(DialogosOperativa* d) {
+    g_dialogos = d;
 }
 
 int16_t EditarPesada(BuffPes& bff, bool Entrada) {
-    if (!g_dialogos) return 0;
-    const int16_t r = g_dialogos->EditarPesada(bff, Entrada);
+    const int16_t r = Dialogos().EditarPesada(bff, Entrada);
     // a stray answer must never be taken for a delete or a save
     return r >= 0 && r <= 4 ? r : 0;
 }

@@ -260,6 +260,22 @@ public:
     // The cancel button.
     void Cancela();
 
+    // ---- the operator's starts (arranquemanual.cpp) ------------------------------------------------
+    // The transit token is shown (the token's view keeps it).
+    bool TestigoVisible = false;
+    // The start of an operation of kind tipo from its button or key on the selected platform:
+    // the ticket question, the obligatory data, then the start; Progreso(p, 1, refusal or "").
+    // False when nothing began.
+    bool ArranqueManual(int16_t tipo);
+    // A panel asks for platform ptf for a new entry: taken only while the screen is idle.
+    void PedirPlataforma(int16_t ptf);
+    // The deduction keys (paso +1 Up, -1 Down, 0 Left or Right) with the modifiers Shift
+    // (1 Shift, 2 Ctrl, 4 Alt); hecho: the key was taken.
+    void MermaPorTeclado(int16_t Shift, int16_t paso, bool& hecho);
+    // The screen closes: whatever operation is under way ends first, rolled back unless it
+    // was written, and its platform's terminals hear it.
+    void TerminarAlCerrar();
+
     // ---- steps that other parts of the screen provide ------------------------------------------
     // The obligatory data and weight limits of the screen as it is now.
     DatosObligatorios Obligatorios() const;

@@ -32,6 +32,12 @@ void PlataformaReal::Activa(bool X) {
 void PlataformaReal::Tic() {
     m_p.Tic();
 }
+void PlataformaReal::MermaActiva(int16_t paso) {
+    m_p.MermaActiva(paso);
+}
+void PlataformaReal::Mermar(int16_t X) {
+    m_p.Mermar(X);
+}
 
 void PlataformasReales::Poner(int16_t p, Plataforma* pl) {
     if (p < 0 || p >= 8) return;

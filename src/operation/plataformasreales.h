@@ -23,6 +23,8 @@ public:
     bool TicketSalida(const trebuc::VariantList& X, int16_t tob) override;
     void Activa(bool X) override;
     void Tic() override;
+    void MermaActiva(int16_t paso) override;
+    void Mermar(int16_t X) override;
 
 private:
     Plataforma& m_p;

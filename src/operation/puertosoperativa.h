@@ -34,6 +34,10 @@ public:
     virtual void Activa(bool X) = 0;
     // One tick of the main timer.
     virtual void Tic() = 0;
+    // One deduction unit more (+1), less (-1) on the published weight, or none (0).
+    virtual void MermaActiva(int16_t paso) { (void)paso; }
+    // A deduction of X (per mil, signed) sent to the indicators that take one.
+    virtual void Mermar(int16_t X) { (void)X; }
 };
 
 // The platforms' objects, by number 0 to 7: one while the platform has a panel or is reprinted.
@@ -111,24 +115,6 @@ public:
         return false;
     }
 };
-
-// The dialogs the operation opens on the weighings, forwarded to their windows by the object
-// the program installs at start.
-class DialogosOperativa {
-public:
-    virtual ~DialogosOperativa() = default;
-    // The weighing editor on bff (a transit when Entrada) until the operator closes it: 0
-    // cancelled, 1 store, 2 store and give exit, 3 store and print again, 4 delete. bff holds
-    // the edited values for 1 to 3 and is untouched otherwise.
-    virtual int16_t EditarPesada(BuffPes& bff, bool Entrada) = 0;
-};
-
-// The installed dialogs, nullptr when none. Not owned.
-DialogosOperativa* DialogosOperativaActual();
-void setDialogosOperativa(DialogosOperativa* dialogos);
-// The editor through the installed dialogs; 0 (nothing to do) when none is installed or the
-// answer is out of range.
-int16_t EditarPesada(BuffPes& bff, bool Entrada);
 
 // The pickers of the operating screen's bottom strip, as the core and the screen reach them.
 // The program installs the windows' implementation; while none is installed the lists count

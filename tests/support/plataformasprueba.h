@@ -28,6 +28,8 @@ public:
         activaciones.push_back(X);
     }
     void Tic() override { ++tics; }
+    void MermaActiva(int16_t paso) override { pasosMerma.push_back(paso); }
+    void Mermar(int16_t X) override { mermas.push_back(X); }
 
     // A stable, current, error-free weight.
     void pesar(float w) {
@@ -53,6 +55,8 @@ public:
     bool activa = false;
     std::vector<bool> activaciones;
     int tics = 0;
+    std::vector<int16_t> pasosMerma; // deduction units asked, in order
+    std::vector<int16_t> mermas;     // deductions sent
 };
 
 class PlataformasPrueba : public PlataformasOperativa {

@@ -6,7 +6,6 @@
 // the operating screen is disabled and its base panel hidden; its timers keep running.
 #include "data/svrdat.h"
 #include "dialogs/edicionpesada.h"
-#include "operation/puertosoperativa.h"
 #include "ui/toolkit/clienteteclado.h"
 
 #include <QPointer>
@@ -87,16 +86,3 @@ private:
     bool m_cerrando = false;
 };
 
-// The dialogs port of the operation core, on the windows of the weighing dialogs.
-class DialogosPantalla : public DialogosOperativa {
-public:
-    // amo: the operating screen the dialogs are shown over (may be nullptr).
-    explicit DialogosPantalla(QWidget* amo = nullptr) : m_amo(amo) {}
-    void setAmo(QWidget* amo) { m_amo = amo; }
-    int16_t EditarPesada(BuffPes& bff, bool Entrada) override {
-        return UnaPesada::Editar(bff, Entrada, m_amo);
-    }
-
-private:
-    QPointer<QWidget> m_amo;
-};

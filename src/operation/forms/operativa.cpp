@@ -3,7 +3,10 @@
 #include "compat/dde/canaldde.h"
 #include "compat/trebuc/vbconv.h"
 #include "controls/roundbutton/boton.h"
+#include "data/basedatos.h"
 #include "devices/plataforma.h"
+#include "operation/nucleooperativa.h"
+#include "startup/configplataformas.h"
 #include "startup/general.h"
 #include "startup/instalacion.h"
 #include "startup/objetomarca.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <cmath>
 
 Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Mirvex"));
@@ -26,20 +30,26 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     m_fondo->setScaledContents(true);
     if (ObjetoMarca* marca = Marca()) m_fondo->setPixmap(marca->tapiz(0));
     setCentralWidget(m_fondo);
-    m_masCosas = new zumbel::Boton(this);
-    m_masCosas->setObjectName(QStringLiteral("MasCosas"));
-    m_masCosas->setCaption(QString());
-    m_masCosas->setPicture(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
-    m_masCosas->resize(64, 64);
-    // the keys stay with the screen
-    m_masCosas->setFocusPolicy(Qt::NoFocus);
-    connect(m_masCosas, &zumbel::Boton::Click, this, &Operativa::AbrirPortal);
+    // the start-up has opened, upgraded and compacted this same file already
+    AbrirBaseDatos(m_base);
+    m_nucleo = std::make_unique<NucleoOperativa>(m_base, m_puertos, m_puertos, *this);
+    ZonaPaneles = new QWidget(m_fondo);
+    ZonaPaneles->setObjectName(QStringLiteral("ZonaPaneles"));
+    GalletaDatos = new QWidget(m_fondo);
+    GalletaDatos->setObjectName(QStringLiteral("GalletaDatos"));
+    CrearBase();
+    MostrarSerie();
+    m_nucleo->Pantalla.setObservador([this](Campo c) {
+        MostrarCampo(c);
+        Q_EMIT CampoCambiado(c);
+    });
+    for (int c = 0; c < DatosPantalla::kCampos; ++c)
+        MostrarCampo(static_cast<Campo>(c));
 }
 
 void Operativa::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    m_masCosas->move(width() - m_masCosas->width() - 8, height() - m_masCosas->height() - 8);
-    m_masCosas->raise();
+    DisponerBase();
 }
 
 void Operativa::keyPressEvent(QKeyEvent* e) {
@@ -49,19 +59,50 @@ void Operativa::keyPressEvent(QKeyEvent* e) {
         AbrirPortal();
         return;
     }
+    if (!e->isAutoRepeat()) {
+        const int16_t tipo = e->key() == Qt::Key_F1   ? TipoOperacion::EntradaTara
+                             : e->key() == Qt::Key_F2 ? TipoOperacion::EntradaCarga
+                             : e->key() == Qt::Key_F4 ? TipoOperacion::Salida
+                                                      : 0;
+        if (tipo != 0 && e->modifiers() == Qt::NoModifier) {
+            e->accept();
+            m_nucleo->ArranqueManual(tipo);
+            return;
+        }
+    }
+    const int16_t paso = e->key() == Qt::Key_Up                                    ? 1
+                         : e->key() == Qt::Key_Down                                ? -1
+                         : (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) ? 0
+                                                                                   : 2;
+    if (paso != 2) {
+        const Qt::KeyboardModifiers m = e->modifiers();
+        const int16_t shift =
+            static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                                 (m & Qt::AltModifier ? 4 : 0));
+        bool hecho = false;
+        m_nucleo->MermaPorTeclado(shift, paso, hecho);
+        if (hecho) {
+            e->accept();
+            return;
+        }
+    }
     QMainWindow::keyPressEvent(e);
 }
 
 void Operativa::AbrirPortal() {
     PortalServicio* portal = PortalServicioActual();
     if (!portal || !m_cargado) return;
+    // never while a platform is in use or a transit travels to one
+    if (m_nucleo->Ocupada() || m_nucleo->OperacionEnCurso != 0 || m_nucleo->TestigoVisible) return;
     if (!EnterPass::pass(this, 1)) return;
     portal->Mostrar(1);
     close();
 }
 
 Operativa::~Operativa() {
-    QuitarPaneles();
+    if (m_cargado) Descargar();
+    m_nucleo.reset();
+    m_base.Close();
     if (PantallaOperativaActual() == this) setPantallaOperativa(nullptr);
 }
 
@@ -75,23 +116,36 @@ void Operativa::MostrarPanel(int16_t p) {
     Plataforma* pl = plataforma.get();
     m_plataformas[static_cast<size_t>(p)] = std::move(plataforma);
     pl->WhoAmI(this, p, true);
+    m_puertos.Poner(p, pl);
 }
 
 void Operativa::QuitarPanel(int16_t p) {
     if (p < 0 || p >= 8 || !m_plataformas[static_cast<size_t>(p)]) return;
+    m_puertos.Poner(p, nullptr);
     std::unique_ptr<Plataforma> plataforma = std::move(m_plataformas[static_cast<size_t>(p)]);
     plataforma->WhoAmI(this, p, false);
 }
 
 void Operativa::QuitarPaneles() {
-    m_timer.stop();
+    m_nucleo->Parar();
     for (int16_t p = 0; p < 8; ++p)
         QuitarPanel(p);
 }
 
-void Operativa::Timer() {
-    for (int16_t p = 0; p < 8; ++p)
-        if (Plataforma* pl = ObjetoPlataforma(p)) pl->Tic();
+void Operativa::Descargar() {
+    m_cargado = false;
+    // an operation under way is ended before its platform goes, so nothing stays half-written
+    m_nucleo->TerminarAlCerrar();
+    if (m_nucleo->TestigoVisible) {
+        m_nucleo->TestigoVisible = false;
+        m_nucleo->Almacen.RetiradaTransito();
+    }
+    QList<double> mostradas;
+    for (int16_t p = 0; p <= UltimaPlataforma() && p < 8; ++p)
+        if (ObjetoPlataforma(p)) mostradas << p;
+    General().Plataformas = mostradas;
+    QuitarPaneles();
+    GrabarGeneral();
 }
 
 void Operativa::RefresError(int16_t, int16_t, int16_t) {}
@@ -99,11 +153,19 @@ void Operativa::RefresPlataforma(bool, bool, bool, float, int16_t) {}
 void Operativa::AvisoUDP(bool, int16_t) {}
 bool Operativa::ControlExterno(const QString&, trebuc::Variant&, int16_t) { return false; }
 void Operativa::ForzarReferente(int16_t, int32_t) {}
-bool Operativa::DatoValido(int16_t, const QString&) { return false; }
-bool Operativa::Obligatorio(int16_t) { return false; }
+bool Operativa::DatoValido(int16_t, const QString&) {
+    return false;
+}
+bool Operativa::Obligatorio(int16_t) {
+    return false;
+}
 void Operativa::Escape() {}
-bool Operativa::ManiobraSalida() { return false; }
-bool Operativa::FaseOrdenCarga(const QString&, int16_t) { return false; }
+bool Operativa::ManiobraSalida() {
+    return false;
+}
+bool Operativa::FaseOrdenCarga(const QString&, int16_t) {
+    return false;
+}
 
 bool Operativa::AbrirCanal(const QString& programFolder) {
     m_canal = std::make_unique<dde::ServidorDde>(programFolder, QStringLiteral("Operativa"));
@@ -116,17 +178,19 @@ void Operativa::Arranque(bool escon) {
         // the first configuration, before any platform is taken into use; nothing of this
         // screen is touched once it is closed
         portal->Mostrar(3);
+        m_cargado = false;
         close();
         portal->Lineas_Click();
         return;
     }
     if (const auto& lista = General().Plataformas) {
         for (double v : *lista) {
-            const double p = trebuc::Vb::roundHalfEven(v);
-            if (p >= 0 && p < 8) MostrarPanel(static_cast<int16_t>(p));
+            // only configured platforms, by their whole number
+            if (v != std::floor(v) || v < 0 || v > UltimaPlataforma() || v >= 8) continue;
+            MostrarPanel(static_cast<int16_t>(v));
         }
     }
-    if (!m_timer.isActive()) m_timer.start(kIntervaloTimer, [this] { Timer(); }, true);
+    m_nucleo->Arrancar();
     if (escon) {
         if (!m_sys) {
             m_sys = std::make_unique<IconoBandeja>();
@@ -167,8 +231,7 @@ bool Operativa::LinkExecute(const QString& command) {
 }
 
 void Operativa::closeEvent(QCloseEvent* e) {
-    m_cargado = false;
-    QuitarPaneles();
+    if (m_cargado) Descargar();
     if (m_sys) {
         m_sys->Quita();
         m_sys.reset();

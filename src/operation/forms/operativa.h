@@ -1,13 +1,22 @@
 #pragma once
-// The operating screen. For now it holds what the start-up and the outside channel need of it:
-// ToyCargao, Arranque (shown, or hidden behind the notification-area icon) and the DDE topic
-// "Operativa" with its SHOW and WAKEUP commands; and the platforms listed as shown in the
-// general settings, activated at start and let go when the screen closes, so that their
-// indicators are read and their displays and UDP links fed with no panels yet. Its service
-// button and the plus key lead to the service portal after the level-1 password; a start with
-// nothing installed goes to the portal's first configuration instead.
+// The operating screen: a view of the operation core (NucleoOperativa), which holds every state,
+// text and flag of the weighing; the window binds its widgets to the core's data-entry model and
+// forwards clicks and keys to the core's named actions. It holds what the start-up and the
+// outside channel need of it: ToyCargao, Arranque (shown, or hidden behind the notification-area
+// icon) and the DDE topic "Operativa" with its SHOW and WAKEUP commands; the platforms listed as
+// shown in the general settings, activated at start and let go when the screen closes. Its
+// service button and the plus key lead to the service portal after the level-1 password; a start
+// with nothing installed goes to the portal's first configuration instead.
+//
+// Layout: the background; ZonaPaneles, the area of the platform panels; GalletaDatos, the data
+// panel; PanelBase along the bottom with the operation buttons at its left and the row of list
+// buttons at its right.
+#include "compat/dao/dao.h"
 #include "compat/trebuc/clock.h"
 #include "devices/amoplataforma.h"
+#include "operation/datospantalla.h"
+#include "operation/plataformasreales.h"
+#include "operation/puertosoperativa.h"
 #include "startup/pantallaoperativa.h"
 
 #include <QMainWindow>
@@ -15,6 +24,7 @@
 #include <memory>
 
 class IconoBandeja;
+class NucleoOperativa;
 class Plataforma;
 class QLabel;
 namespace zumbel {
@@ -24,7 +34,7 @@ namespace dde {
 class ServidorDde;
 }
 
-class Operativa : public QMainWindow, public PantallaOperativa, public AmoPlataforma {
+class Operativa : public QMainWindow, public PantallaOperativa, public AmoPlataforma, public VistaOperativa {
     Q_OBJECT
 public:
     explicit Operativa(QWidget* parent = nullptr);
@@ -45,11 +55,41 @@ public:
     // Opens the DDE topic of the program folder; false when another copy holds it.
     bool AbrirCanal(const QString& programFolder);
 
+    // The operation the screen shows.
+    NucleoOperativa& Nucleo() const { return *m_nucleo; }
+
     // The service button.
     zumbel::Boton* MasCosas() const { return m_masCosas; }
-
-    // Main timer interval (no animated trucks on this screen yet).
-    static constexpr int kIntervaloTimer = 500;
+    // The operation buttons, the cancel and the review of past weighings.
+    zumbel::Boton* EntraTara = nullptr;
+    zumbel::Boton* EntraCarga = nullptr;
+    zumbel::Boton* Salida = nullptr;
+    zumbel::Boton* Cancela = nullptr;
+    zumbel::Boton* RepeTik = nullptr;
+    // The list buttons of the row (their lists come with their own windows), the work-series
+    // mark and the transit note.
+    zumbel::Boton* Trans = nullptr;
+    zumbel::Boton* Entradas = nullptr;
+    zumbel::Boton* TarasMe = nullptr;
+    QWidget* frmserie = nullptr;
+    QLabel* lbSerie = nullptr;
+    QLabel* lbNota = nullptr;
+    // The row laid out and the transit count shown anew.
+    void RefrescarBotonera() override;
+    // The active series' letter, shown only with more than one series.
+    void MostrarSerie();
+    // The panels taken away, the next work series made active, the same panels made again.
+    void SiguienteSerie();
+    // The press-and-hold timer of the service button and of the base panel.
+    trebuc::ClockTimer TimRot;
+    // The button that starts an operation of kind tipo (1 to 3); nullptr for any other.
+    zumbel::Boton* BotonOperacion(int16_t tipo) const;
+    // The bottom panel, the area of the platform panels and the data panel.
+    QWidget* PanelBase = nullptr;
+    QWidget* ZonaPaneles = nullptr;
+    QWidget* GalletaDatos = nullptr;
+    // Height of the bottom panel, in pixels.
+    static constexpr int kAltoBase = 88;
     // The platform object of platform p while it is in use; nullptr otherwise.
     Plataforma* ObjetoPlataforma(int16_t p) const;
 
@@ -67,7 +107,12 @@ public:
     bool ManiobraSalida() override;
     bool FaseOrdenCarga(const QString& id, int16_t f) override;
 
+Q_SIGNALS:
+    // A field of the data-entry model changed its text or a flag.
+    void CampoCambiado(Campo c);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -78,10 +123,25 @@ private:
     void MostrarPanel(int16_t p);
     void QuitarPanel(int16_t p);
     void QuitarPaneles();
-    void Timer();
+    // The unload: the operation ended, the token's transit withdrawn, the shown platforms kept
+    // in the general settings and written, the panels removed.
+    void Descargar();
+    // The bottom panel and its buttons (operativa_base.cpp).
+    void CrearBase();
+    void DisponerBase();
+    // A field of the model shown as it is now.
+    void MostrarCampo(Campo c);
+    void RepeTikPulsado(int boton);
+    void RepeTikSoltado();
     std::array<std::unique_ptr<Plataforma>, 8> m_plataformas;
-    trebuc::ClockTimer m_timer;
+    dao::Database m_base;
+    PlataformasReales m_puertos;
+    std::unique_ptr<NucleoOperativa> m_nucleo;
     bool m_cargado = true;
+    int m_botonRepeTik = 0;
+    void TimRotTick();
+    bool m_panelBasePulsado = false;
+    bool m_masCosasRetenido = false; // TimRot's "off" tag
     std::unique_ptr<IconoBandeja> m_sys;
     std::unique_ptr<dde::ServidorDde> m_canal;
     QLabel* m_fondo = nullptr;

@@ -2,6 +2,7 @@
 // the focus ring walked with real keys, the key filters, the picker and the answers.
 #include "dialogs/edicionpesadaprueba.h"
 #include "dialogs/forms/unapesada.h"
+#include "operation/dialogosoperativa.h"
 #include "support/recordingmessages.h"
 #include "ui/toolkit/enfocar.h"
 #include "ui/toolkit/kyb.h"
@@ -275,13 +276,15 @@ TEST_F(UnaPesadaPrueba, TheDialogsPortOpensTheEditor) {
     BuffPes b;
     cargar(b);
     EXPECT_EQ(EditarPesada(b, false), RespuestaEdicion::Cancelar); // none installed
-    DialogosPantalla dialogos;
-    setDialogosOperativa(&dialogos);
+    struct : DialogosOperativa {
+        int16_t EditarPesada(BuffPes& bff, bool Entrada) override { return UnaPesada::Editar(bff, Entrada, nullptr); }
+    } dialogos;
+    setDialogos(&dialogos);
     EXPECT_EQ(
         editar(
             b, false, [](UnaPesada*) { tecla(Qt::Key_F6); }, nullptr, [&] { return EditarPesada(b, false); }),
         RespuestaEdicion::Imprimir);
-    setDialogosOperativa(nullptr);
+    setDialogos(nullptr);
 }
 
 TEST_F(UnaPesadaPrueba, ANameBoxCompletesAsTheOperatorTypes) {

@@ -1,0 +1,50 @@
+#pragma once
+// The questions the operation asks the operator in windows of their own. The program installs
+// one object that opens each window; until a window exists its question answers "nothing
+// chosen", so the operation never goes on from an answer nobody gave.
+#include "compat/trebuc/variant.h"
+
+#include <cstdint>
+
+class BuffPes;
+
+class DialogosOperativa {
+public:
+    virtual ~DialogosOperativa() = default;
+    // The ticket question of a start of kind tipo (the window stands over that kind's button);
+    // sali: an exit. impr and ttal come back set; false when the operator cancelled.
+    virtual bool DecidoImpr(int16_t tipo, bool sali, bool& impr, bool& ttal) {
+        (void)tipo;
+        (void)sali;
+        (void)impr;
+        (void)ttal;
+        return false;
+    }
+    // The shrinkage in tenths of per cent offered for editing; false when cancelled (X kept).
+    virtual bool EntraMerma(int16_t& X) {
+        (void)X;
+        return false;
+    }
+    // The options of the list of past weighings, modal.
+    virtual void OpcionesRevision() {}
+    // The weighing editor on bff (a transit when Entrada) until the operator closes it: 0
+    // cancelled, 1 store, 2 store and give exit, 3 store and print again, 4 delete. bff holds
+    // the edited values for 1 to 3 and is untouched otherwise.
+    virtual int16_t EditarPesada(BuffPes& bff, bool Entrada) {
+        (void)bff;
+        (void)Entrada;
+        return 0;
+    }
+    // The chooser among the platforms of lista; the one chosen, -1 none.
+    virtual int16_t ElegirPlataforma(const trebuc::Variant& lista) {
+        (void)lista;
+        return -1;
+    }
+};
+
+// The installed questions (one that answers nothing when none is).
+DialogosOperativa& Dialogos();
+// Installs d (nullptr: none). Not owned.
+void setDialogos(DialogosOperativa* d);
+// The editor through the installed dialogs; 0 (nothing to do) when the answer is out of range.
+int16_t EditarPesada(BuffPes& bff, bool Entrada);

@@ -1,0 +1,35 @@
+#include "operation/forms/dialogospantalla.h"
+
+#include "controls/roundbutton/boton.h"
+#include "dialogs/forms/entramerma.h"
+#include "dialogs/forms/unapesada.h"
+#include "operation/forms/operativa.h"
+#include "printing/forms/imprsino.h"
+
+namespace {
+Operativa* pantalla() {
+    return dynamic_cast<Operativa*>(PantallaOperativaActual());
+}
+} // namespace
+
+DialogosPantalla::DialogosPantalla() {
+    setDialogos(this);
+}
+
+DialogosPantalla::~DialogosPantalla() {
+    setDialogos(nullptr);
+}
+
+bool DialogosPantalla::DecidoImpr(int16_t tipo, bool sali, bool& impr, bool& ttal) {
+    Operativa* op = pantalla();
+    return ImprSiNo::DecidoImpr(op ? op->BotonOperacion(tipo) : nullptr, sali, impr, ttal);
+}
+
+int16_t DialogosPantalla::EditarPesada(BuffPes& bff, bool Entrada) {
+    return UnaPesada::Editar(bff, Entrada, pantalla());
+}
+
+bool DialogosPantalla::EntraMerma(int16_t& X) {
+    Operativa* op = pantalla();
+    return ::EntraMerma::Accion(X, Operativa::kAltoBase, op);
+}

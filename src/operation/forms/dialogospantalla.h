@@ -1,0 +1,17 @@
+#pragma once
+// The operation's questions answered by their windows: the ticket question over the button
+// that was pressed, the shrinkage above the operating screen's base panel. Questions whose
+// window does not exist yet keep the "nothing chosen" answer. Installed for its lifetime.
+#include "operation/dialogosoperativa.h"
+
+class DialogosPantalla : public DialogosOperativa {
+public:
+    DialogosPantalla();
+    ~DialogosPantalla() override;
+    DialogosPantalla(const DialogosPantalla&) = delete;
+    DialogosPantalla& operator=(const DialogosPantalla&) = delete;
+
+    bool DecidoImpr(int16_t tipo, bool sali, bool& impr, bool& ttal) override;
+    bool EntraMerma(int16_t& X) override;
+    int16_t EditarPesada(BuffPes& bff, bool Entrada) override;
+};

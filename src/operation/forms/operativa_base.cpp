@@ -1,0 +1,235 @@
+// The bottom panel of the operating screen and its buttons, bound to the core's flags.
+#include "controls/roundbutton/boton.h"
+#include "data/basedatos.h"
+#include "operation/botonerabase.h"
+#include "operation/dialogosoperativa.h"
+#include "operation/forms/operativa.h"
+#include "operation/nucleooperativa.h"
+#include "startup/bloques.h"
+#include "startup/forms/salirprograma.h"
+#include "startup/general.h"
+#include "ui/toolkit/gradiente.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace {
+
+constexpr int kLadoBoton = 72;
+constexpr int kSeparacion = 8;
+
+zumbel::Boton* nuevoBoton(QWidget* padre, const char* nombre, const QString& texto,
+                          QStyle::StandardPixmap icono) {
+    auto* b = new zumbel::Boton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setCaption(texto);
+    b->setPicture(padre->style()->standardIcon(icono).pixmap(24, 24));
+    b->resize(kLadoBoton, kLadoBoton);
+    // the keys stay with the screen
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+void Operativa::CrearBase() {
+    PanelBase = new QWidget(m_fondo);
+    PanelBase->setObjectName(QStringLiteral("PanelBase"));
+    PanelBase->setAutoFillBackground(true);
+    EntraTara = nuevoBoton(PanelBase, "EntraTara", QStringLiteral("Tara"), QStyle::SP_ArrowDown);
+    EntraCarga = nuevoBoton(PanelBase, "EntraCarga", QStringLiteral("Carga"), QStyle::SP_ArrowUp);
+    Salida = nuevoBoton(PanelBase, "Salida", QStringLiteral("Salida"), QStyle::SP_ArrowRight);
+    Cancela = nuevoBoton(PanelBase, "Cancela", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
+    RepeTik = nuevoBoton(PanelBase, "RepeTik", QStringLiteral("Pesadas"), QStyle::SP_FileDialogContentsView);
+    RepeTik->setHidden(General().AccesoPesadasAnteriores < 0);
+    m_masCosas = nuevoBoton(PanelBase, "MasCosas", QString(), QStyle::SP_FileDialogDetailedView);
+    connect(m_masCosas, &zumbel::Boton::Click, this, [this] {
+        TimRot.stop();
+        m_masCosasRetenido = false;
+        AbrirPortal();
+    });
+    connect(m_masCosas, &zumbel::Boton::MouseDown, this, [this](int, int, float, float) {
+        if (General().PermisoSalidaOperador == 0) return;
+        m_masCosasRetenido = true;
+        TimRot.start(1000, [this] { TimRotTick(); });
+    });
+    connect(m_masCosas, &zumbel::Boton::MouseUp, this, [this](int, int, float, float) {
+        m_masCosasRetenido = false;
+        TimRot.stop();
+    });
+    Trans = nuevoBoton(PanelBase, "Trans", QStringLiteral("Tránsitos"), QStyle::SP_DirOpenIcon);
+    Entradas = nuevoBoton(PanelBase, "Entradas", QStringLiteral("Entradas"), QStyle::SP_FileDialogNewFolder);
+    TarasMe = nuevoBoton(PanelBase, "TarasMe", QStringLiteral("Vehículos"), QStyle::SP_DriveHDIcon);
+    frmserie = new QWidget(PanelBase);
+    frmserie->setObjectName(QStringLiteral("frmserie"));
+    auto* filaSerie = new QHBoxLayout(frmserie);
+    auto* lbLitSerie = new QLabel(QStringLiteral("Serie"), frmserie);
+    lbLitSerie->setObjectName(QStringLiteral("lbLitSerie"));
+    lbSerie = new QLabel(frmserie);
+    lbSerie->setObjectName(QStringLiteral("lbSerie"));
+    QFont letra = lbSerie->font();
+    letra.setPointSize(20);
+    letra.setBold(true);
+    lbSerie->setFont(letra);
+    filaSerie->addWidget(lbLitSerie);
+    filaSerie->addWidget(lbSerie);
+    frmserie->resize(kLadoBoton, kLadoBoton);
+    lbNota = new QLabel(m_fondo);
+    lbNota->setObjectName(QStringLiteral("lbNota"));
+    lbNota->setAutoFillBackground(true);
+    lbNota->setMargin(6);
+    // shown while the cursor is over the transit button
+    lbNota->hide();
+    PanelBase->installEventFilter(this);
+    connect(EntraTara, &zumbel::Boton::Click, this,
+            [this] { m_nucleo->ArranqueManual(TipoOperacion::EntradaTara); });
+    connect(EntraCarga, &zumbel::Boton::Click, this,
+            [this] { m_nucleo->ArranqueManual(TipoOperacion::EntradaCarga); });
+    connect(Salida, &zumbel::Boton::Click, this, [this] { m_nucleo->ArranqueManual(TipoOperacion::Salida); });
+    connect(Cancela, &zumbel::Boton::Click, this, [this] { m_nucleo->Cancela(); });
+    connect(RepeTik, &zumbel::Boton::MouseDown, this,
+            [this](int boton, int, float, float) { RepeTikPulsado(boton); });
+    connect(RepeTik, &zumbel::Boton::MouseUp, this, [this](int, int, float, float) { RepeTikSoltado(); });
+    connect(RepeTik, &zumbel::Boton::Click, this, [this] {
+        // the review of past weighings comes with its own window
+        m_botonRepeTik = 0;
+    });
+}
+
+void Operativa::DisponerBase() {
+    if (!PanelBase) return;
+    const int alto = height();
+    const int ancho = width();
+    PanelBase->setGeometry(0, alto - kAltoBase, ancho, kAltoBase);
+    const int y = (kAltoBase - kLadoBoton) / 2;
+    int x = kSeparacion;
+    for (zumbel::Boton* b : {m_masCosas, EntraTara, EntraCarga, Salida, Cancela}) {
+        b->move(x, y);
+        x += kLadoBoton + kSeparacion;
+    }
+    RefrescarBotonera();
+    ZonaPaneles->setGeometry(0, 0, ancho, alto - kAltoBase);
+    GalletaDatos->setGeometry(ancho / 2, 8, ancho / 2 - 8, alto - kAltoBase - 16);
+    GalletaDatos->raise();
+    Gradiente g;
+    g.setGrado(64);
+    g.setProfundidad(12);
+    g.setModo(1);
+    g.PintarGradiente(PanelBase);
+    PanelBase->raise();
+}
+
+zumbel::Boton* Operativa::BotonOperacion(int16_t tipo) const {
+    switch (tipo) {
+    case TipoOperacion::EntradaTara:
+        return EntraTara;
+    case TipoOperacion::EntradaCarga:
+        return EntraCarga;
+    case TipoOperacion::Salida:
+        return Salida;
+    default:
+        return nullptr;
+    }
+}
+
+void Operativa::MostrarCampo(Campo c) {
+    zumbel::Boton* b = c == Campo::EntraTara    ? EntraTara
+                       : c == Campo::EntraCarga ? EntraCarga
+                       : c == Campo::Salida     ? Salida
+                       : c == Campo::Cancela    ? Cancela
+                                                : nullptr;
+    if (!b) return;
+    const DatosPantalla& d = m_nucleo->Pantalla;
+    b->setEnabled(d.Habilitado(c));
+    b->setVisible(d.Visible(c));
+}
+
+void Operativa::RepeTikPulsado(int boton) {
+    m_botonRepeTik = boton;
+}
+
+void Operativa::RepeTikSoltado() {
+    const int boton = m_botonRepeTik;
+    m_botonRepeTik = 0;
+    if (boton != 2) return;
+    // the options stand over the button and keep it from being pressed again while open
+    RepeTik->setEnabled(false);
+    Dialogos().OpcionesRevision();
+    RepeTik->setEnabled(true);
+}
+
+void Operativa::RefrescarBotonera() {
+    if (!PanelBase) return;
+    const std::array<QWidget*, BotoneraBase::Cuantos> fila{Trans, Entradas, TarasMe, RepeTik, frmserie};
+    BotoneraBase::Anchos anchos{};
+    for (size_t b = 0; b < fila.size(); ++b)
+        anchos[b] = fila[b]->width();
+    const BotoneraBase::Lugares lugares = BotoneraBase::Disponer(width(), anchos);
+    const int y = (kAltoBase - kLadoBoton) / 2;
+    for (size_t b = 0; b < fila.size(); ++b) {
+        fila[b]->setVisible(lugares[b].visible);
+        if (lugares[b].visible) fila[b]->move(lugares[b].izquierda, y);
+    }
+    if (lugares[BotoneraBase::Trans].visible) {
+        const int32_t n = m_nucleo->Almacen.ContadorTransitos();
+        lbNota->setText(BotoneraBase::TextoNota(n));
+        lbNota->adjustSize();
+        lbNota->move(width() - lbNota->width(), height() - kAltoBase - lbNota->height() - 4);
+        Trans->setEnabled(n > 0);
+    }
+}
+
+void Operativa::MostrarSerie() {
+    lbSerie->setText(BotoneraBase::LetraSerie());
+    for (QObject* o : frmserie->children())
+        if (auto* w = qobject_cast<QWidget*>(o)) w->setVisible(BotoneraBase::SerieVisible());
+}
+
+void Operativa::SiguienteSerie() {
+    QList<int16_t> lista;
+    for (int16_t p = 0; p < 8; ++p) {
+        if (!ObjetoPlataforma(p)) continue;
+        lista << p;
+        QuitarPanel(p);
+    }
+    try {
+        CambiarBloque(BotoneraBase::SiguienteSerie());
+    } catch (const trebuc::VbError& e) {
+        // the series stays as it was; the operator reads why
+        MostrarErrorBaseDatos(e);
+    }
+    MostrarSerie();
+    for (int16_t p : lista)
+        MostrarPanel(p);
+}
+
+void Operativa::TimRotTick() {
+    TimRot.stop();
+    const bool libre = !m_nucleo->Ocupada() && m_nucleo->OperacionEnCurso == 0 && !m_nucleo->TestigoVisible;
+    if (m_masCosasRetenido) {
+        if (!libre) return;
+        m_masCosasRetenido = false;
+        const int32_t permiso = General().PermisoSalidaOperador;
+        SalirPrograma(this, permiso & 1, permiso & 1, permiso & 2);
+    } else if (m_panelBasePulsado) {
+        m_panelBasePulsado = false;
+        SiguienteSerie();
+    }
+}
+
+bool Operativa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PanelBase) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (!m_nucleo->Ocupada()) {
+                m_panelBasePulsado = true;
+                TimRot.start(1000, [this] { TimRotTick(); });
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            TimRot.stop();
+            m_panelBasePulsado = false;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
