@@ -180,6 +180,16 @@ public:
     bool SeleccionarPlataforma(int16_t ptf, bool salida);
     // Lets the platform in operation go (abortada: the operation did not finish).
     void LiberarPlataforma(bool abortada);
+    // Platform ptf lent to a reprint while none is selected (phase 2); false when the screen is
+    // busy, ptf is not a configured platform or no object can be had for it.
+    bool TomarPlataformaReimpresion(int16_t ptf);
+
+    // ---- review of past weighings ----------------------------------------------------------
+    // The review list: the chosen weighing corrected in the editor (stored, stored and printed
+    // again, deleted) or its exit ticket printed again on its own platform. Nothing while an
+    // operation is under way, the screen is busy or the transit token is shown. Corrections and
+    // deletions are written at once; only the reprint runs in an operation's transaction.
+    void RevisarPesada();
 
     // ---- operations ----------------------------------------------------------------------------
     // Begins an operation of kind tipo: buttons disabled, fields locked, transaction begun.
@@ -252,6 +262,8 @@ protected:
     VistaOperativa& m_vista;
 
 private:
+    // The live buffer's weighing printed again on its own platform, when that can be had.
+    void ReimprimirPesadaActual();
     void AvanzarOperacion();
     void AvanzarReimpresion();
     void EsperandoPeso();

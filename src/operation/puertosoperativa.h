@@ -39,6 +39,9 @@ public:
     virtual ~PlataformasOperativa() = default;
     // Platform p while it has a panel; nullptr otherwise.
     virtual PlataformaOperativa* ObjetoPlataforma(int16_t p) = 0;
+    // Platform p lent to a reprint: an object is made for it when it has no panel. False when
+    // none can be had.
+    virtual bool TomarReimpresion(int16_t p) { return ObjetoPlataforma(p) != nullptr; }
     // A reprint on platform p is over: an object made only for it goes.
     virtual void SoltarReimpresion(int16_t p) { (void)p; }
 };
@@ -82,6 +85,8 @@ public:
     }
     // The field at place ix of the focus ring focused (DatosPantalla::PosicionFoco holds it).
     virtual void EnfocarCampo(int16_t ix) { (void)ix; }
+    // The transit token is on the screen (the operator is moving a transit).
+    virtual bool TestigoVisible() const { return false; }
     // The on-screen keyboard closed when it is open.
     virtual void DescargarTeclado() {}
     // The open transit list reloaded; the transit counters and the bottom buttons refreshed.
@@ -112,6 +117,12 @@ public:
     // cancelled, 1 store, 2 store and give exit, 3 store and print again, 4 delete. bff holds
     // the edited values for 1 to 3 and is untouched otherwise.
     virtual int16_t EditarPesada(BuffPes& bff, bool Entrada) = 0;
+    // The list of the active series' weighings until the operator closes it: the chosen
+    // weighing's ID with m the action (1 edit, 2 print again), or 0 with m 0.
+    virtual int32_t SeleccionRevision(int16_t& m) {
+        m = 0;
+        return 0;
+    }
 };
 
 // The installed dialogs, nullptr when none. Not owned.
@@ -120,3 +131,6 @@ void setDialogosOperativa(DialogosOperativa* dialogos);
 // The editor through the installed dialogs; 0 (nothing to do) when none is installed or the
 // answer is out of range.
 int16_t EditarPesada(BuffPes& bff, bool Entrada);
+// The review list through the installed dialogs; 0 with m 0 when none is installed, the answer
+// is out of range or names no weighing.
+int32_t SeleccionRevision(int16_t& m);

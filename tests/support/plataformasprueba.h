@@ -63,10 +63,29 @@ public:
         return *m_p[p];
     }
     void quitar(int16_t p) { m_p[p].reset(); }
-    void SoltarReimpresion(int16_t p) override { soltadas.push_back(p); }
+    // A platform without a panel gets an object of its own for the reprint, dropped after it.
+    bool TomarReimpresion(int16_t p) override {
+        tomadas.push_back(p);
+        if (p < 0 || p >= 8) return false;
+        if (!m_p[p]) {
+            m_p[p] = std::make_unique<PlataformaPrueba>();
+            m_prestadas[p] = true;
+        }
+        return true;
+    }
+    void SoltarReimpresion(int16_t p) override {
+        soltadas.push_back(p);
+        if (p >= 0 && p < 8 && m_prestadas[p]) {
+            m_p[p].reset();
+            m_prestadas[p] = false;
+        }
+    }
+    bool existe(int16_t p) const { return m_p[p] != nullptr; }
+    std::vector<int16_t> tomadas;  // platforms asked for a reprint
     std::vector<int16_t> soltadas; // platforms given back after a reprint
     PlataformaPrueba& operator[](int16_t p) { return *m_p[p]; }
 
 private:
     std::array<std::unique_ptr<PlataformaPrueba>, 8> m_p;
+    std::array<bool, 8> m_prestadas{};
 };
