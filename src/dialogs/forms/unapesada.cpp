@@ -1,4 +1,5 @@
 #include "dialogs/forms/unapesada.h"
+#include "dialogs/forms/revisar.h"
 
 #include "controls/roundbutton/boton.h"
 #include "operation/selectorreferencias.h"
@@ -521,4 +522,8 @@ int16_t UnaPesada::Editar(BuffPes& bff, bool Entrada, QWidget* amo) {
     s_actual = nullptr;
     delete f;
     return r;
+}
+
+int32_t DialogosPantalla::SeleccionRevision(int16_t& m) {
+    return Revisar::Seleccion(m, m_amo);
 }

@@ -96,6 +96,7 @@ public:
     int16_t EditarPesada(BuffPes& bff, bool Entrada) override {
         return UnaPesada::Editar(bff, Entrada, m_amo);
     }
+    int32_t SeleccionRevision(int16_t& m) override;
 
 private:
     QPointer<QWidget> m_amo;
