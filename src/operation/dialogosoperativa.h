@@ -35,6 +35,12 @@ public:
         (void)Entrada;
         return 0;
     }
+    // The list of the active series' weighings until the operator closes it: the chosen
+    // weighing's ID with m the action (1 edit, 2 print again), or 0 with m 0.
+    virtual int32_t SeleccionRevision(int16_t& m) {
+        m = 0;
+        return 0;
+    }
     // The chooser among the platforms of lista; the one chosen, -1 none.
     virtual int16_t ElegirPlataforma(const trebuc::Variant& lista) {
         (void)lista;
@@ -48,3 +54,6 @@ DialogosOperativa& Dialogos();
 void setDialogos(DialogosOperativa* d);
 // The editor through the installed dialogs; 0 (nothing to do) when the answer is out of range.
 int16_t EditarPesada(BuffPes& bff, bool Entrada);
+// The review list through the installed dialogs; 0 with m 0 when the answer is out of range or
+// names no weighing.
+int32_t SeleccionRevision(int16_t& m);

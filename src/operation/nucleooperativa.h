@@ -183,6 +183,13 @@ public:
     // Lets the platform in operation go (abortada: the operation did not finish).
     void LiberarPlataforma(bool abortada);
 
+    // ---- review of past weighings ----------------------------------------------------------
+    // The review list: the chosen weighing corrected in the editor (stored, stored and printed
+    // again, deleted) or its exit ticket printed again on its own platform. Nothing while an
+    // operation is under way, the screen is busy or the transit token is shown. Corrections and
+    // deletions are written at once; only the reprint runs in an operation's transaction.
+    void RevisarPesada();
+
     // ---- panels (panelesnucleo.cpp) -------------------------------------------------------------
     PanelesOperativa Paneles;
     int16_t PanelDePlataforma(int16_t p) const { return Paneles.PanelDe(p); }
@@ -316,6 +323,8 @@ protected:
     VistaOperativa& m_vista;
 
 private:
+    // The live buffer's weighing printed again on its own platform, when that can be had.
+    void ReimprimirPesadaActual();
     void AvanzarOperacion();
     void AvanzarReimpresion();
     void EsperandoPeso();

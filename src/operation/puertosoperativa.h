@@ -91,6 +91,8 @@ public:
     }
     // The field at place ix of the focus ring focused (DatosPantalla::PosicionFoco holds it).
     virtual void EnfocarCampo(int16_t ix) { (void)ix; }
+    // The transit token is on the screen (the operator is moving a transit).
+    virtual bool TestigoVisible() const { return false; }
     // The on-screen keyboard closed when it is open.
     virtual void DescargarTeclado() {}
     // The open transit list reloaded; the transit counters and the bottom buttons refreshed.

@@ -81,6 +81,7 @@ public:
     }
     void quitar(int16_t p) { m_p[p].reset(); }
     std::vector<int16_t> soltadas; // objects the core dropped
+    bool existe(int16_t p) const { return m_p[p] != nullptr; }
     PlataformaPrueba& operator[](int16_t p) { return *m_p[p]; }
 
 private:

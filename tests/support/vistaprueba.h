@@ -23,6 +23,7 @@ public:
         llamadas << QStringLiteral("PlataformaLiberada %1 %2").arg(ptf).arg(abortada);
     }
     void EnfocarCampo(int16_t ix) override { llamadas << QStringLiteral("EnfocarCampo %1").arg(ix); }
+    bool TestigoVisible() const override { return testigo; }
     void DescargarTeclado() override { llamadas << QStringLiteral("DescargarTeclado"); }
     void RefrescarTransitos() override { llamadas << QStringLiteral("RefrescarTransitos"); }
     void RefrescarBotonera() override { llamadas << QStringLiteral("RefrescarBotonera"); }
@@ -40,5 +41,6 @@ public:
     }
 
     QStringList llamadas;
+    bool testigo = false; // the transit token is shown
     std::function<bool(TablaMedias& tabla, int16_t& ix)> editor;
 };

@@ -1,4 +1,5 @@
 #include "dialogs/forms/unapesada.h"
+#include "dialogs/forms/revisar.h"
 
 #include "controls/roundbutton/boton.h"
 #include "operation/selectorreferencia.h"
@@ -522,3 +523,4 @@ int16_t UnaPesada::Editar(BuffPes& bff, bool Entrada, QWidget* amo) {
     delete f;
     return r;
 }
+

@@ -2,6 +2,7 @@
 
 #include "controls/roundbutton/boton.h"
 #include "dialogs/forms/entramerma.h"
+#include "dialogs/forms/revisar.h"
 #include "dialogs/forms/unapesada.h"
 #include "operation/forms/operativa.h"
 #include "printing/forms/imprsino.h"
@@ -27,6 +28,10 @@ bool DialogosPantalla::DecidoImpr(int16_t tipo, bool sali, bool& impr, bool& tta
 
 int16_t DialogosPantalla::EditarPesada(BuffPes& bff, bool Entrada) {
     return UnaPesada::Editar(bff, Entrada, pantalla());
+}
+
+int32_t DialogosPantalla::SeleccionRevision(int16_t& m) {
+    return Revisar::Seleccion(m, pantalla());
 }
 
 bool DialogosPantalla::EntraMerma(int16_t& X) {

@@ -14,4 +14,5 @@ public:
     bool DecidoImpr(int16_t tipo, bool sali, bool& impr, bool& ttal) override;
     bool EntraMerma(int16_t& X) override;
     int16_t EditarPesada(BuffPes& bff, bool Entrada) override;
+    int32_t SeleccionRevision(int16_t& m) override;
 };

@@ -1,0 +1,106 @@
+// The review list over 100,000 weighings of the active series: the list built and its first
+// screen painted, and moving from the first row to the last. Rows are read as shown, so both
+// should stay well under a tenth of a second (targets: 100 ms and 50 ms, Release).
+#include "compat/dao/dao.h"
+#include "data/basedatos.h"
+#include "dialogs/forms/revisar.h"
+#include "startup/bloques.h"
+#include "startup/catalogotextos.h"
+#include "startup/general.h"
+#include "startup/programa.h"
+#include "ui/toolkit/querymodel.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using trebuc::Variant;
+
+namespace {
+
+constexpr int kPesadas = 100000;
+
+struct Banco {
+    QTemporaryDir dir;
+    dao::Database db;
+
+    Banco() {
+        setCarpetaPrograma(dir.path());
+        Literal::CargarTextosBase();
+        ConfiguracionPorDefecto();
+        GrabarGeneral();
+        IniciarBaseDatos();
+        CambiarBloque();
+        AbrirBaseDatos(db);
+        dao::Transaction t;
+        dao::Recordset rs = db.OpenRecordset(General().TablaPesadas, dao::dbOpenTable);
+        const QDateTime base(QDate(2026, 1, 1), QTime(6, 0));
+        for (int i = 1; i <= kPesadas; ++i) {
+            rs.AddNew();
+            rs.setValue("NUMPES", int32_t(i));
+            rs.setValue("NUMBAS", int16_t(1));
+            rs.setValue("MATRIC", QStringLiteral("%1B").arg(i % 10000, 4, 10, QLatin1Char('0')));
+            rs.setValue("FCH_ENT", base.addSecs(i * 60));
+            rs.setValue("FCH_SAL", base.addSecs(i * 60 + 1800));
+            rs.setValue("PES_ENT", 40000.0 - i % 20000);
+            rs.setValue("PES_SAL", 12000.0);
+            rs.setValue("MERMA", 0.0);
+            rs.Update();
+        }
+        rs.Close();
+        t.Commit();
+    }
+};
+
+Banco& banco() {
+    static Banco b;
+    return b;
+}
+
+void BM_ConstruirRevision(benchmark::State& state) {
+    banco();
+    for (auto _ : state) {
+        Revisar f;
+        f.ConstruirLista(banco().db);
+        f.show();
+        QCoreApplication::processEvents(); // the first screen painted
+        benchmark::DoNotOptimize(f.Modelo()->rowCount());
+    }
+    state.counters["rows"] = kPesadas;
+}
+
+void BM_HastaLaUltimaRevision(benchmark::State& state) {
+    banco();
+    Revisar f;
+    f.ConstruirLista(banco().db);
+    f.show();
+    QCoreApplication::processEvents();
+    QAbstractItemModel* m = f.Grilla()->model();
+    for (auto _ : state) {
+        f.Grilla()->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+        f.Grilla()->scrollToBottom();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        f.Grilla()->setCurrentIndex(m->index(0, 0));
+        f.Grilla()->scrollToTop();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ConstruirRevision)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HastaLaUltimaRevision)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
