@@ -46,7 +46,7 @@ TEST(NumeroDeCaja, ReadsBackWhatTheFormatsShow) {
     trebuc::Vb::setSeparadores(QLatin1Char('.'), QLatin1Char(','));
 }
 
-class EdicionTest : public MaestrosPrueba {
+class EdicionTest : public ListasMaestrasPrueba {
 protected:
     dao::Recordset tabla(const QString& nombre, const QString& indice, const Variant& codigo) {
         dao::Recordset rs = db.OpenRecordset(nombre, dao::dbOpenTable);

@@ -10,7 +10,7 @@ using trebuc::Variant;
 
 namespace {
 
-class ListaMaestraTest : public MaestrosPrueba {
+class ListaMaestraTest : public ListasMaestrasPrueba {
 protected:
     // Opens the list and selects the rows of these codes, in this order.
     void seleccionar(ListaMaestra& l, const QList<Variant>& codigos) {

@@ -13,7 +13,7 @@
 #include <QPair>
 #include <gtest/gtest.h>
 
-class MaestrosPrueba : public ::testing::Test {
+class ListasMaestrasPrueba : public ::testing::Test {
 protected:
     using Valores = QList<QPair<QString, trebuc::Variant>>;
 

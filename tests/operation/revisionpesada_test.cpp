@@ -178,7 +178,8 @@ TEST_F(RevisionPesadaTest, ACorrectionStaysStoredWhenAnotherPlatformTookTheScree
     EXPECT_EQ(matricula(2), "9999ZZZ");
     EXPECT_EQ(n().OperacionEnCurso, 0);
     EXPECT_EQ(n().PlataformaReimpresion, -1);
-    EXPECT_TRUE(plataformas.creadas.empty());
+    // only the platform the screen selected, none for a reprint
+    EXPECT_EQ(plataformas.creadas, std::vector<int16_t>{0});
     EXPECT_EQ(nivel(), 0);
     EXPECT_EQ(mensajes.count(), 0);
     n().LiberarPlataforma(false);

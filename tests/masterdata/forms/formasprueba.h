@@ -69,10 +69,10 @@ public:
     }
 };
 
-class FormasPrueba : public MaestrosPrueba {
+class FormasPrueba : public ListasMaestrasPrueba {
 protected:
     void SetUp() override {
-        MaestrosPrueba::SetUp();
+        ListasMaestrasPrueba::SetUp();
         RegistrarMaestros();
         FabricasHijos::Registro().visor = [this](QWidget* dueno, AmoHijos& amo) -> VisorHijo* {
             auto* v = new HijoPrueba(dueno, amo);
@@ -94,7 +94,7 @@ protected:
             if (w != portal && w->isVisible()) w->close();
         delete portal;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MaestrosPrueba::TearDown();
+        ListasMaestrasPrueba::TearDown();
     }
     static void borrarCerradas() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
