@@ -1,5 +1,7 @@
 #include "operation/forms/operativa.h"
 
+#include "dialogs/forms/mediane.h"
+
 #include "compat/dde/canaldde.h"
 #include "compat/trebuc/vbconv.h"
 #include "controls/roundbutton/boton.h"
@@ -238,4 +240,9 @@ void Operativa::closeEvent(QCloseEvent* e) {
     }
     m_canal.reset();
     QMainWindow::closeEvent(e);
+}
+
+bool Operativa::EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
+                             int32_t neto) {
+    return Mediane::EditarMedias(this, tabla, ix, falta, pc, neto);
 }

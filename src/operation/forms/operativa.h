@@ -76,6 +76,9 @@ public:
     QLabel* lbNota = nullptr;
     // The row laid out and the transit count shown anew.
     void RefrescarBotonera() override;
+    // The shares of a split load in the split editor, over this screen.
+    bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
+                      int32_t neto) override;
     // The active series' letter, shown only with more than one series.
     void MostrarSerie();
     // The panels taken away, the next work series made active, the same panels made again.

@@ -93,8 +93,8 @@ void Operativa::CrearBase() {
             [this](int boton, int, float, float) { RepeTikPulsado(boton); });
     connect(RepeTik, &zumbel::Boton::MouseUp, this, [this](int, int, float, float) { RepeTikSoltado(); });
     connect(RepeTik, &zumbel::Boton::Click, this, [this] {
-        // the review of past weighings comes with its own window
         m_botonRepeTik = 0;
+        m_nucleo->RevisarPesada();
     });
 }
 

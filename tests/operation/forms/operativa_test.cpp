@@ -141,9 +141,15 @@ TEST_F(OperativaTest, ARightClickOnTheReviewButtonOpensItsOptionsAndReviewsNothi
             habilitado = pantalla->RepeTik->isEnabled();
             ++veces;
         }
+        int32_t SeleccionRevision(int16_t& m) override {
+            ++revisiones;
+            m = 0;
+            return 0;
+        }
         Operativa* pantalla = nullptr;
         bool habilitado = true;
         int veces = 0;
+        int revisiones = 0;
     };
     pantalla();
     Opciones opciones;
@@ -152,8 +158,11 @@ TEST_F(OperativaTest, ARightClickOnTheReviewButtonOpensItsOptionsAndReviewsNothi
     EXPECT_EQ(opciones.veces, 1);
     EXPECT_FALSE(opciones.habilitado);
     EXPECT_TRUE(op->RepeTik->isEnabled());
+    EXPECT_EQ(opciones.revisiones, 0);
+    // a left click opens the list of past weighings
     clic(op->RepeTik);
     EXPECT_EQ(opciones.veces, 1);
+    EXPECT_EQ(opciones.revisiones, 1);
 }
 
 TEST_F(OperativaTest, NoAccessToPastWeighingsHidesTheReviewButton) {
