@@ -1,6 +1,7 @@
 #include "operation/forms/operativa.h"
 
 #include "dialogs/forms/mediane.h"
+#include "operation/forms/panelespantalla.h"
 
 #include "compat/dde/canaldde.h"
 #include "compat/trebuc/vbconv.h"
@@ -39,6 +40,16 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     ZonaPaneles->setObjectName(QStringLiteral("ZonaPaneles"));
     GalletaDatos = new QWidget(m_fondo);
     GalletaDatos->setObjectName(QStringLiteral("GalletaDatos"));
+    // the panels are drawn from the core's panel state; a press asks for its platform
+    m_paneles = new PanelesPantalla(*m_nucleo, ZonaPaneles);
+    connect(m_paneles, &PanelesPantalla::PanelPulsado, this, [this](int16_t p) { m_nucleo->PedirPlataforma(p); });
+    connect(m_paneles, &PanelesPantalla::InterruptorPulsado, this, [this](int16_t p) {
+        if (m_nucleo->TienePanel(p))
+            QuitarPanel(p);
+        else
+            MostrarPanel(p);
+    });
+    m_nucleo->Paneles.Cargada = true;
     CrearBase();
     MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
@@ -103,29 +114,25 @@ void Operativa::AbrirPortal() {
 
 Operativa::~Operativa() {
     if (m_cargado) Descargar();
+    // the panels watch the core: they go first
+    delete m_paneles;
+    m_paneles = nullptr;
     m_nucleo.reset();
     m_base.Close();
     if (PantallaOperativaActual() == this) setPantallaOperativa(nullptr);
 }
 
 Plataforma* Operativa::ObjetoPlataforma(int16_t p) const {
-    return p >= 0 && p < 8 ? m_plataformas[static_cast<size_t>(p)].get() : nullptr;
+    return m_puertos.Objeto(p);
 }
 
+// The core owns the platforms: a panel brings its platform into use, its removal lets it go.
 void Operativa::MostrarPanel(int16_t p) {
-    if (p < 0 || p >= 8 || m_plataformas[static_cast<size_t>(p)]) return;
-    auto plataforma = std::make_unique<Plataforma>();
-    Plataforma* pl = plataforma.get();
-    m_plataformas[static_cast<size_t>(p)] = std::move(plataforma);
-    pl->WhoAmI(this, p, true);
-    m_puertos.Poner(p, pl);
+    m_nucleo->CrearPanel(p);
 }
 
 void Operativa::QuitarPanel(int16_t p) {
-    if (p < 0 || p >= 8 || !m_plataformas[static_cast<size_t>(p)]) return;
-    m_puertos.Poner(p, nullptr);
-    std::unique_ptr<Plataforma> plataforma = std::move(m_plataformas[static_cast<size_t>(p)]);
-    plataforma->WhoAmI(this, p, false);
+    m_nucleo->QuitarPanel(p);
 }
 
 void Operativa::QuitarPaneles() {
@@ -147,6 +154,7 @@ void Operativa::Descargar() {
         if (ObjetoPlataforma(p)) mostradas << p;
     General().Plataformas = mostradas;
     QuitarPaneles();
+    m_nucleo->Paneles.Cargada = false;
     GrabarGeneral();
 }
 

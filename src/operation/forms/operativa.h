@@ -24,6 +24,7 @@
 #include <memory>
 
 class IconoBandeja;
+class PanelesPantalla;
 class NucleoOperativa;
 class Plataforma;
 class QLabel;
@@ -136,7 +137,7 @@ private:
     void MostrarCampo(Campo c);
     void RepeTikPulsado(int boton);
     void RepeTikSoltado();
-    std::array<std::unique_ptr<Plataforma>, 8> m_plataformas;
+    PanelesPantalla* m_paneles = nullptr;
     dao::Database m_base;
     PlataformasReales m_puertos;
     std::unique_ptr<NucleoOperativa> m_nucleo;

@@ -4,6 +4,7 @@
 #include "operation/botonerabase.h"
 #include "operation/dialogosoperativa.h"
 #include "operation/forms/operativa.h"
+#include "operation/forms/panelespantalla.h"
 #include "operation/nucleooperativa.h"
 #include "startup/bloques.h"
 #include "startup/forms/salirprograma.h"
@@ -111,6 +112,7 @@ void Operativa::DisponerBase() {
     }
     RefrescarBotonera();
     ZonaPaneles->setGeometry(0, 0, ancho, alto - kAltoBase);
+    if (m_paneles) m_paneles->Disponer();
     GalletaDatos->setGeometry(ancho / 2, 8, ancho / 2 - 8, alto - kAltoBase - 16);
     GalletaDatos->raise();
     Gradiente g;

@@ -41,6 +41,7 @@ TEST_F(OperativaBase, AOneSecondPressSwitchesToTheNextSeriesWithTheSamePanels) {
     ASSERT_EQ(General().UltimoBloque, 2);
     ASSERT_EQ(General().BloqueActivo, 2);
     General().Plataformas = QList<double>{0, 2};
+    General().VerVarias = true; // several panels at once
     pantalla();
     EXPECT_EQ(op->lbSerie->text(), "C");
     EXPECT_TRUE(op->lbSerie->isVisibleTo(op.get()));

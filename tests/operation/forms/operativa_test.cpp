@@ -12,6 +12,7 @@ using OperativaTest = PantallaPrueba;
 
 TEST_F(OperativaTest, ThePlatformsShownAreInUseFromTheStartUntilTheScreenCloses) {
     General().Plataformas = QList<double>{2, 0, 9, 0};
+    General().VerVarias = true; // several panels at once
     Operativa& o = pantalla();
     for (int16_t p : {0, 2}) {
         ASSERT_NE(o.ObjetoPlataforma(p), nullptr) << p;
