@@ -1,6 +1,8 @@
 #include "operation/forms/operativa.h"
 
 #include "dialogs/forms/mediane.h"
+#include "operation/camposreferencia.h"
+#include "operation/forms/areadatos.h"
 #include "operation/forms/panelespantalla.h"
 
 #include "compat/dde/canaldde.h"
@@ -50,10 +52,14 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
             MostrarPanel(p);
     });
     m_nucleo->Paneles.Cargada = true;
+    // the data-entry fields, bound to the core's model
+    m_campos = std::make_unique<CamposReferencia>(*m_nucleo);
+    m_area = new AreaDatos(*m_nucleo, *m_campos, GalletaDatos);
     CrearBase();
     MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
         MostrarCampo(c);
+        if (m_area) m_area->Refrescar(c);
         Q_EMIT CampoCambiado(c);
     });
     for (int c = 0; c < DatosPantalla::kCampos; ++c)
@@ -117,6 +123,9 @@ Operativa::~Operativa() {
     // the panels watch the core: they go first
     delete m_paneles;
     m_paneles = nullptr;
+    delete m_area;
+    m_area = nullptr;
+    m_campos.reset();
     m_nucleo.reset();
     m_base.Close();
     if (PantallaOperativaActual() == this) setPantallaOperativa(nullptr);
@@ -253,4 +262,10 @@ void Operativa::closeEvent(QCloseEvent* e) {
 bool Operativa::EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
                              int32_t neto) {
     return Mediane::EditarMedias(this, tabla, ix, falta, pc, neto);
+}
+
+void Operativa::DisponerDatos() {
+    if (!m_area) return;
+    m_area->setGeometry(GalletaDatos->rect());
+    m_area->DisponerDatos(m_nucleo->ModoSalida, GalletaDatos->height());
 }

@@ -25,6 +25,8 @@
 
 class IconoBandeja;
 class PanelesPantalla;
+class AreaDatos;
+class CamposReferencia;
 class NucleoOperativa;
 class Plataforma;
 class QLabel;
@@ -77,6 +79,8 @@ public:
     QLabel* lbNota = nullptr;
     // The row laid out and the transit count shown anew.
     void RefrescarBotonera() override;
+    // The data-entry rows laid out for the selection.
+    void DisponerDatos() override;
     // The shares of a split load in the split editor, over this screen.
     bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
                       int32_t neto) override;
@@ -138,6 +142,8 @@ private:
     void RepeTikPulsado(int boton);
     void RepeTikSoltado();
     PanelesPantalla* m_paneles = nullptr;
+    std::unique_ptr<CamposReferencia> m_campos;
+    AreaDatos* m_area = nullptr;
     dao::Database m_base;
     PlataformasReales m_puertos;
     std::unique_ptr<NucleoOperativa> m_nucleo;

@@ -115,6 +115,7 @@ void Operativa::DisponerBase() {
     if (m_paneles) m_paneles->Disponer();
     GalletaDatos->setGeometry(ancho / 2, 8, ancho / 2 - 8, alto - kAltoBase - 16);
     GalletaDatos->raise();
+    DisponerDatos();
     Gradiente g;
     g.setGrado(64);
     g.setProfundidad(12);

@@ -8,11 +8,15 @@
 #include "devices/catalogomodelos.h"
 #include "devices/drivers/registrosimples.h"
 #include "devices/fabricadispositivos.h"
+#include "operation/forms/areadatos.h"
 #include "pantallaprueba.h"
 #include "peer/ptypeer.h"
 #include "peer/simpleindicators.h"
 #include "startup/configcanales.h"
 #include "support/waitfor.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -85,7 +89,14 @@ TEST_F(OperativaPty, AnEntryIsWeighedAndWrittenFromTheWindow) {
     ASSERT_TRUE(hasta([&] { return pl->PesoVigente() && pl->Esta(); }));
 
     n().PedirPlataforma(0);
-    n().Pantalla.setTexto(Campo::Matri, QStringLiteral("1234BCD"));
+    // the plate typed into the screen's own box
+    auto* area = op->findChild<AreaDatos*>();
+    ASSERT_NE(area, nullptr);
+    QLineEdit* matricula = area->Caja(Campo::Matri);
+    ASSERT_NE(matricula, nullptr);
+    matricula->setFocus();
+    QTest::keyClicks(matricula, QStringLiteral("1234BCD"));
+    EXPECT_EQ(n().Pantalla.Texto(Campo::Matri), QStringLiteral("1234BCD"));
     clic(op->EntraTara);
     ASSERT_EQ(n().OperacionEnCurso, TipoOperacion::EntradaTara);
     EXPECT_FALSE(n().ImprimirTicket) << "no ticket on entries";
