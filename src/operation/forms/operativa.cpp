@@ -167,25 +167,6 @@ void Operativa::Descargar() {
     GrabarGeneral();
 }
 
-void Operativa::RefresError(int16_t, int16_t, int16_t) {}
-void Operativa::RefresPlataforma(bool, bool, bool, float, int16_t) {}
-void Operativa::AvisoUDP(bool, int16_t) {}
-bool Operativa::ControlExterno(const QString&, trebuc::Variant&, int16_t) { return false; }
-void Operativa::ForzarReferente(int16_t, int32_t) {}
-bool Operativa::DatoValido(int16_t, const QString&) {
-    return false;
-}
-bool Operativa::Obligatorio(int16_t) {
-    return false;
-}
-void Operativa::Escape() {}
-bool Operativa::ManiobraSalida() {
-    return false;
-}
-bool Operativa::FaseOrdenCarga(const QString&, int16_t) {
-    return false;
-}
-
 bool Operativa::AbrirCanal(const QString& programFolder) {
     m_canal = std::make_unique<dde::ServidorDde>(programFolder, QStringLiteral("Operativa"));
     m_canal->setManejador([this](const QString& c) { return LinkExecute(c); });

@@ -13,7 +13,6 @@
 // buttons at its right.
 #include "compat/dao/dao.h"
 #include "compat/trebuc/clock.h"
-#include "devices/amoplataforma.h"
 #include "operation/datospantalla.h"
 #include "operation/plataformasreales.h"
 #include "operation/puertosoperativa.h"
@@ -37,7 +36,7 @@ namespace dde {
 class ServidorDde;
 }
 
-class Operativa : public QMainWindow, public PantallaOperativa, public AmoPlataforma, public VistaOperativa {
+class Operativa : public QMainWindow, public PantallaOperativa, public VistaOperativa {
     Q_OBJECT
 public:
     explicit Operativa(QWidget* parent = nullptr);
@@ -101,19 +100,6 @@ public:
     // The platform object of platform p while it is in use; nullptr otherwise.
     Plataforma* ObjetoPlataforma(int16_t p) const;
 
-    // What the platforms report.
-    void RefresError(int16_t p, int16_t ni, int16_t res) override;
-    void RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) override;
-    void AvisoUDP(bool ok, int16_t Num) override;
-    // What the terminals ask through their platform. This screen runs no weighing yet: it takes
-    // no request, knows no code and asks for nothing.
-    bool ControlExterno(const QString& id, trebuc::Variant& msk, int16_t ptfQueLoPide) override;
-    void ForzarReferente(int16_t t, int32_t Cod) override;
-    bool DatoValido(int16_t t, const QString& Cod) override;
-    bool Obligatorio(int16_t t) override;
-    void Escape() override;
-    bool ManiobraSalida() override;
-    bool FaseOrdenCarga(const QString& id, int16_t f) override;
 
 Q_SIGNALS:
     // A field of the data-entry model changed its text or a flag.
