@@ -183,6 +183,13 @@ public:
     // Lets the platform in operation go (abortada: the operation did not finish).
     void LiberarPlataforma(bool abortada);
 
+    // ---- vehicles found by code or plate (vehiculosoperacion.cpp) -------------------------------
+    // Prepares the operation of the memorised vehicle on rs's current row: 0 refused, 1 entry
+    // as tare, 2 loaded entry, 3 exit. lista gathers the reference kinds the row carries.
+    int16_t OperarVehiculo(dao::Recordset& rs, trebuc::Variant& lista, int16_t ptf = 0);
+    // 0 nothing done, 1 the plate put in the plate field for a new entry, 3 an operation prepared.
+    int16_t OperarMatricula(const QString& matricula);
+
     // ---- review of past weighings ----------------------------------------------------------
     // The review list: the chosen weighing corrected in the editor (stored, stored and printed
     // again, deleted) or its exit ticket printed again on its own platform. Nothing while an

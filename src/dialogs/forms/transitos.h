@@ -80,4 +80,13 @@ public:
     void RefrescoTransitos() override { Transitos::refresco(); }
     void DesmontarTransitos() override { Transitos::Desmontar(); }
     bool TransitosCargada() const override { return Transitos::Cargada(); }
+    // No memorised-vehicle list yet.
+    bool SeleccionTaraMemo(int32_t& codigo, bool actConUno, bool mute) override {
+        (void)codigo;
+        (void)actConUno;
+        (void)mute;
+        return false;
+    }
+    void DesmontarTaraMemo() override {}
+    bool TaraMemoCargada() const override { return false; }
 };
