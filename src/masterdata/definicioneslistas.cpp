@@ -1,33 +1,40 @@
 #include "masterdata/definicioneslistas.h"
 
-DefinicionLista DefinicionProveedores() {
+namespace {
+
+// A table listed by its code and its name (CODxxx, NOMxxx): textos are the first of the five
+// delete texts.
+DefinicionLista codigoNombre(const QString& tabla, const QString& corto, const QString& grupo, int textos) {
     DefinicionLista d;
-    d.tabla = QStringLiteral("PROVEE");
-    d.campoCodigo = QStringLiteral("CODPRV");
-    d.ordenes = {{QStringLiteral("CODPRV"), true}, {QStringLiteral("NOMPRV"), false}};
-    d.grupo = QStringLiteral("BrwPrv");
-    d.textoBorrar = 46;
-    d.textoUno = 47;
-    d.textoVarios = 48;
-    d.textoAlguno = 49;
-    d.textoEditado = 50;
-    d.columnaUsos = QStringLiteral("CODPRV");
+    d.tabla = tabla;
+    d.campoCodigo = QStringLiteral("COD") + corto;
+    d.ordenes = {{d.campoCodigo, true}, {QStringLiteral("NOM") + corto, false}};
+    d.grupo = grupo;
+    d.textoBorrar = textos;
+    d.textoUno = textos + 1;
+    d.textoVarios = textos + 2;
+    d.textoAlguno = textos + 3;
+    d.textoEditado = textos + 4;
+    d.columnaUsos = d.campoCodigo;
     return d;
 }
 
+} // namespace
+
+DefinicionLista DefinicionClientes() {
+    return codigoNombre(QStringLiteral("CLIENTE"), QStringLiteral("CLI"), QStringLiteral("BrwCli"), 95);
+}
+
+DefinicionLista DefinicionProveedores() {
+    return codigoNombre(QStringLiteral("PROVEE"), QStringLiteral("PRV"), QStringLiteral("BrwPrv"), 46);
+}
+
 DefinicionLista DefinicionProductos() {
-    DefinicionLista d;
-    d.tabla = QStringLiteral("PRODUC");
-    d.campoCodigo = QStringLiteral("CODPRD");
-    d.ordenes = {{QStringLiteral("CODPRD"), true}, {QStringLiteral("NOMPRD"), false}};
-    d.grupo = QStringLiteral("BrwPrd");
-    d.textoBorrar = 57;
-    d.textoUno = 58;
-    d.textoVarios = 59;
-    d.textoAlguno = 60;
-    d.textoEditado = 61;
-    d.columnaUsos = QStringLiteral("CODPRD");
-    return d;
+    return codigoNombre(QStringLiteral("PRODUC"), QStringLiteral("PRD"), QStringLiteral("BrwPrd"), 57);
+}
+
+DefinicionLista DefinicionTransportistas() {
+    return codigoNombre(QStringLiteral("TRANSP"), QStringLiteral("TRP"), QStringLiteral("BrwTrp"), 68);
 }
 
 DefinicionLista DefinicionVehiculos() {

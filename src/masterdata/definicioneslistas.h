@@ -1,7 +1,9 @@
 #pragma once
-// The tables, orders and delete texts of the browse forms of suppliers, products and vehicles.
+// The tables, orders and delete texts of the browse forms of the master tables.
 #include "masterdata/listamaestra.h"
 
+DefinicionLista DefinicionClientes();
 DefinicionLista DefinicionProveedores();
 DefinicionLista DefinicionProductos();
+DefinicionLista DefinicionTransportistas();
 DefinicionLista DefinicionVehiculos();

@@ -38,6 +38,8 @@ public:
     ~BrwMaestro() override;
 
     ListaMaestra& Lista() { return m_lista; }
+    const ListaMaestra& Lista() const { return m_lista; }
+    const Reglas& ReglasForma() const { return m_reglas; }
     const RegistroHijos& Editores() const { return m_editores; }
     const RegistroHijos& Visores() const { return m_visores; }
     QueryModel* Modelo() const { return m_modelo; }

@@ -2,11 +2,8 @@
 
 #include "masterdata/definicioneslistas.h"
 
-#include "masterdata/forms/brwprv.h"
-
 namespace {
 
-constexpr int kAncho = 460;
 QPointer<BrwPrd> g_unica;
 
 BrwMaestro::Reglas reglas() {
@@ -19,10 +16,7 @@ BrwMaestro::Reglas reglas() {
 } // namespace
 
 BrwPrd::BrwPrd(QWidget* dueno)
-    : BrwMaestro(QStringLiteral("BrwPrd"), DefinicionProductos(), reglas(), kAncho, dueno) {
-    Cargar({QStringLiteral("TXT0001"), QStringLiteral("TXT0002")});
-    RegistrarBrowse(3, this);
-}
+    : BrwCodigoNombre(QStringLiteral("BrwPrd"), DefinicionProductos(), reglas(), {55, 56}, dueno) {}
 
 BrwPrd* BrwPrd::Instancia() {
     return g_unica;
@@ -30,13 +24,4 @@ BrwPrd* BrwPrd::Instancia() {
 
 void BrwPrd::Mostrar(QWidget* portal) {
     MostrarBrowse(g_unica, portal);
-}
-
-void BrwPrd::RefrescoRemto(int32_t Cod, const QString& Nom) {
-    BrwMaestro::RefrescoRemto({{QStringLiteral("CODPRD"), Cod}, {QStringLiteral("NOMPRD"), Nom}});
-}
-
-QList<QueryModel::Column> BrwPrd::Columnas(const QStringList& campos, QList<int>& anchos) const {
-    return ColumnasCodigoNombre(campos, QStringLiteral("CODPRD"), QStringLiteral("NOMPRD"), 55, 56, kAncho,
-                                anchos);
 }
