@@ -36,6 +36,15 @@ protected:
         rs.Update();
         rs.Close();
     }
+    void cliente(int32_t codigo, const QString& nombre, const Valores& mas = {}) {
+        agregar("CLIENTE", Valores{{"CODCLI", codigo}, {"NOMCLI", nombre}} + mas);
+    }
+    void transportista(int32_t codigo, const QString& nombre, const Valores& mas = {}) {
+        agregar("TRANSP", Valores{{"CODTRP", codigo}, {"NOMTRP", nombre}} + mas);
+    }
+    void precio(int32_t cli, int32_t prd, double precio) {
+        db.Execute("INSERT INTO PrecioCliente (Cliente, Producto, Precio) VALUES (?, ?, ?)", {cli, prd, precio});
+    }
     void proveedor(int32_t codigo, const QString& nombre, const Valores& mas = {}) {
         agregar("PROVEE", Valores{{"CODPRV", codigo}, {"NOMPRV", nombre}} + mas);
     }

@@ -1,0 +1,49 @@
+#pragma once
+// Precios: the special price of each product for one customer, typed into a box laid over the
+// price cell of the current row; the prices are stored when the window closes, whatever closes
+// it. One window for the whole program, opened from the customer editor.
+#include "masterdata/preciosespeciales.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class SvrDat;
+
+class Precios : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the prices of customer Cod, owned by amo. Nothing when the window is already open
+    // or no customer has that code. Always false.
+    static bool Editar(int32_t Cod, QWidget* amo);
+    static Precios* Instancia();
+
+    ~Precios() override;
+
+    const PreciosEspeciales& Datos() const { return m_datos; }
+    int FilaActual() const;
+
+    QLabel *lbCodCli = nullptr, *lbNomCli = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+    QTableWidget* grd = nullptr;
+    QLineEdit* txEd = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    explicit Precios(QWidget* amo);
+    bool cargar(int32_t Cod);
+    void irAFila(int fila);
+    void colocarEditor();
+    void guardar();
+
+    std::unique_ptr<SvrDat> m_servicio;
+    PreciosEspeciales m_datos;
+    bool m_suprimir = true;
+    bool m_guardado = false;
+    int m_anchoForma = 0;
+};
