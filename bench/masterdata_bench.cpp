@@ -1,4 +1,4 @@
-// The browse forms over long master tables: 50,000 suppliers and 50,000 vehicles on a real
+// The browse forms over long master tables: 50,000 suppliers, customers and vehicles on a real
 // database file. Each figure is what the operator waits for after one action: opening the
 // form, a key typed into the search box in each kind of order, a change of order and a page
 // down in the grid; all should stay well below a tenth of a second.
@@ -12,6 +12,7 @@
 //   page down suppliers / vehicles            21 / 54 ms
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
+#include "masterdata/forms/brwcli.h"
 #include "masterdata/forms/brwprv.h"
 #include "masterdata/forms/brwveh.h"
 #include "startup/catalogotextos.h"
@@ -51,6 +52,15 @@ struct Banco {
             pr.Update();
         }
         pr.Close();
+        dao::Recordset cl = db.OpenRecordset("CLIENTE", dao::dbOpenTable);
+        for (int i = 1; i <= kFilas; ++i) {
+            cl.AddNew();
+            cl.setValue("CODCLI", int32_t(i * 3));
+            cl.setValue("NOMCLI", QStringLiteral("Cliente %1").arg((i * 7919) % kFilas, 5, 10, QLatin1Char('0')));
+            cl.setValue("NIFCLI", QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')));
+            cl.Update();
+        }
+        cl.Close();
         dao::Recordset ve = db.OpenRecordset("VEHICU", dao::dbOpenTable);
         for (int i = 1; i <= kFilas; ++i) {
             ve.AddNew();
@@ -92,6 +102,17 @@ void BM_AbrirProveedores(benchmark::State& state) {
     }
 }
 
+void BM_AbrirClientes(benchmark::State& state) {
+    banco();
+    for (auto _ : state) {
+        BrwCli* f = abrir<BrwCli>();
+        benchmark::DoNotOptimize(f->Modelo()->rowCount());
+        state.PauseTiming();
+        delete f;
+        state.ResumeTiming();
+    }
+}
+
 void BM_AbrirVehiculos(benchmark::State& state) {
     banco();
     for (auto _ : state) {
@@ -103,13 +124,21 @@ void BM_AbrirVehiculos(benchmark::State& state) {
     }
 }
 
-// One key typed: arg 0 suppliers by code, 1 by name; 2 vehicles by code, 3 by plate, 4 by customer.
+// Arg 0 suppliers, 1 vehicles, 2 customers.
+BrwMaestro* forma(int64_t tabla) {
+    if (tabla == 0) return abrir<BrwPrv>();
+    if (tabla == 1) return abrir<BrwVeh>();
+    return abrir<BrwCli>();
+}
+
+// One key typed: arg 0 suppliers by code, 1 by name; 2 vehicles by code, 3 by plate, 4 by
+// customer; 5 customers by code, 6 by name.
 void BM_Tecla(benchmark::State& state) {
     banco();
     const int caso = static_cast<int>(state.range(0));
-    BrwMaestro* f = caso < 2 ? static_cast<BrwMaestro*>(abrir<BrwPrv>()) : abrir<BrwVeh>();
-    const int orden[] = {0, 1, 0, 1, 2};
-    const char* textos[] = {"5000", "Proveedor 3", "AUTO4", "567", "25"};
+    BrwMaestro* f = forma(caso < 2 ? 0 : caso < 5 ? 1 : 2);
+    const int orden[] = {0, 1, 0, 1, 2, 0, 1};
+    const char* textos[] = {"5000", "Proveedor 3", "AUTO4", "567", "25", "7500", "Cliente 3"};
     f->Ordenes[orden[caso]]->click();
     const QString texto = QString::fromLatin1(textos[caso]);
     for (auto _ : state) {
@@ -124,7 +153,7 @@ void BM_Tecla(benchmark::State& state) {
 
 void BM_CambioOrden(benchmark::State& state) {
     banco();
-    BrwMaestro* f = state.range(0) == 0 ? static_cast<BrwMaestro*>(abrir<BrwPrv>()) : abrir<BrwVeh>();
+    BrwMaestro* f = forma(state.range(0));
     int i = 0;
     for (auto _ : state) {
         f->Ordenes[++i % 2]->click();
@@ -135,7 +164,7 @@ void BM_CambioOrden(benchmark::State& state) {
 
 void BM_PaginaAbajo(benchmark::State& state) {
     banco();
-    BrwMaestro* f = state.range(0) == 0 ? static_cast<BrwMaestro*>(abrir<BrwPrv>()) : abrir<BrwVeh>();
+    BrwMaestro* f = forma(state.range(0));
     f->Grid->setFocus();
     for (auto _ : state) {
         QKeyEvent tecla(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
@@ -149,9 +178,10 @@ void BM_PaginaAbajo(benchmark::State& state) {
 
 BENCHMARK(BM_AbrirProveedores)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AbrirVehiculos)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Tecla)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_CambioOrden)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_PaginaAbajo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AbrirClientes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Tecla)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CambioOrden)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PaginaAbajo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,4 +1,4 @@
 #include "masterdata/forms/editprv.h"
 
 EditPrv::EditPrv(QWidget* dueno, AmoHijos& amo)
-    : EditSocio(QStringLiteral("EditPrv"), QStringLiteral("PRV"), {52, 53, 54}, dueno, amo) {}
+    : EditSocio(QStringLiteral("EditPrv"), QStringLiteral("PRV"), {52, 53, 54}, true, dueno, amo) {}
