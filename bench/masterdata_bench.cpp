@@ -6,10 +6,13 @@
 // Debug build with the sanitizers, shared machine under load (wall / CPU); a release build
 // is several times quicker, most of a rebuild being the key read of the row model:
 //   open suppliers / vehicles                 380 / 510 ms  (280 / 390 ms)
+//   open customers                            550 ms        (390 ms)
 //   a key by code, by name (suppliers)        31 / 39 ms    (21 / 30 ms)
+//   a key by code, by name (customers)        27 / 51 ms    (18 / 26 ms)
 //   a key by code, plate, customer (vehicles) 47 / 53 / 43 ms
 //   change of order suppliers / vehicles      360 / 450 ms  (290 / 370 ms)
-//   page down suppliers / vehicles            21 / 54 ms
+//   change of order customers                 460 ms        (340 ms)
+//   page down suppliers / vehicles / customers 21 / 54 / 27 ms
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "masterdata/forms/brwcli.h"
