@@ -8,6 +8,7 @@ QPointer<BrwCli> g_unica;
 
 BrwMaestro::Reglas reglas() {
     BrwMaestro::Reglas r;
+    r.visoresEnCascada = false;
     r.tipoVisor = 1;
     r.textoEditarConVisor = 100;
     r.textoVerConEditor = 100;

@@ -380,7 +380,7 @@ void BrwMaestro::VerActual() {
                                                    qRound(kPasoVisoresTwips / Utilidades::TwipsPixelY()));
     const QPoint sitio = lista.Vacio() ? v->Posicion() : lista.Ultimo()->Posicion() + paso;
     lista.Agregar(v, codigo);
-    v->Mover(sitio);
+    if (m_reglas.visoresEnCascada || m_reglas.unaLista) v->Mover(sitio);
     const QString nombre =
         Utilidades::TextoDe(m_lista.ValorActual(m_lista.Definicion().ordenes.value(1).indice));
     v->Referente(codigo, nombre, m_reglas.tipoVisor);

@@ -29,6 +29,7 @@ public:
         int textoEditarConVisor = 0; // an edit of a row with a viewer: refused with it, 0: viewer forward
         int textoVerConEditor = 0;   // a view of a row with an editor: refused with it, 0: editor forward
         int pasoHijos = 16;          // pixels between children in one list
+        bool visoresEnCascada = true; // false: each viewer places itself
         int16_t importar = 0;        // the text import it runs: 1 customers, 2 suppliers; 0 none
         QString listado;             // the report template; empty: no list
         QString grupoListado;        // its formulas' text group

@@ -8,6 +8,7 @@ QPointer<BrwTrp> g_unica;
 
 BrwMaestro::Reglas reglas() {
     BrwMaestro::Reglas r;
+    r.visoresEnCascada = false;
     r.tipoVisor = 4;
     r.textoVerConEditor = 73;
     r.listado = QStringLiteral("LSTREF4.RPT");

@@ -220,6 +220,11 @@ TEST_F(BrwCliTest, EditAndViewOfOneRowFollowEachFormsRules) {
     c->EditarActual();
     EXPECT_EQ(mensajes.count(), 2);
     EXPECT_EQ(c->Editores().Cuenta(), 1);
+    c->Lista().Buscar(QStringLiteral("5"));
+    c->Editores().Ventanas().first()->Cerrar();
+    c->VerActual();
+    ASSERT_EQ(visores.size(), 2);
+    EXPECT_EQ(visores[1]->pos(), visores[0]->pos()) << "viewers place themselves, not in a cascade";
     c->close();
     borrarCerradas();
 
@@ -229,14 +234,14 @@ TEST_F(BrwCliTest, EditAndViewOfOneRowFollowEachFormsRules) {
     t->VerActual();
     EXPECT_EQ(mensajes.count(), 3);
     EXPECT_EQ(mensajes.last().texto, Literal::ObtenerTexto(73));
-    EXPECT_EQ(visores.size(), 1);
-    // both open (the viewer opened elsewhere first): the edit goes to the viewer
+    EXPECT_EQ(visores.size(), 2);
+    // the viewer is sought first: an edit never refuses, it brings the viewer forward
     t->Editores().Ventanas().first()->Cerrar();
     t->VerActual();
-    ASSERT_EQ(visores.size(), 2);
-    EXPECT_EQ(visores[1]->tipo, 4);
+    ASSERT_EQ(visores.size(), 3);
+    EXPECT_EQ(visores[2]->tipo, 4);
     t->EditarActual();
-    EXPECT_EQ(visores[1]->traido, 1);
+    EXPECT_EQ(visores[2]->traido, 1);
     EXPECT_TRUE(t->Editores().Vacio());
     EXPECT_EQ(mensajes.count(), 3);
 }
