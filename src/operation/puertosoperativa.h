@@ -130,8 +130,8 @@ public:
     virtual void RefrescoTransitos() = 0;
     virtual void DesmontarTransitos() = 0;
     virtual bool TransitosCargada() const = 0;
-    // The memorised-vehicle list: true with codigo the chosen vehicle's code.
-    virtual bool SeleccionTaraMemo(int32_t& codigo, bool actConUno, bool mute) = 0;
+    // The memorised-vehicle list: true with codigo the chosen vehicle's code (CODVEH is text).
+    virtual bool SeleccionTaraMemo(QString& codigo, bool actConUno, bool mute) = 0;
     virtual void DesmontarTaraMemo() = 0;
     virtual bool TaraMemoCargada() const = 0;
 };

@@ -3,9 +3,11 @@
 // grid browser over the transit adapter. The operator gives exit to the selected transit, edits
 // it, or deletes it after a confirmation. One instance at a time, loaded and unloaded by
 // Seleccion; refresco and Desmontar arrive from the operating screen's timers while it is shown.
+#include "dialogs/forms/taramemo.h"
 #include "operation/puertosoperativa.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 
 namespace zumbel {
@@ -74,19 +76,21 @@ private:
 // The lists as the operating screen installs them for the core.
 class DialogosListasPantalla : public DialogosListas {
 public:
+    // pantalla: the operating screen, disabled while the memorised-vehicle list is shown.
+    explicit DialogosListasPantalla(QWidget* pantalla = nullptr) : m_pantalla(pantalla) {}
+
     int16_t SeleccionTransito(int32_t& id, bool asumir, bool mute) override {
         return Transitos::Seleccion(id, asumir, mute);
     }
     void RefrescoTransitos() override { Transitos::refresco(); }
     void DesmontarTransitos() override { Transitos::Desmontar(); }
     bool TransitosCargada() const override { return Transitos::Cargada(); }
-    // No memorised-vehicle list yet.
-    bool SeleccionTaraMemo(int32_t& codigo, bool actConUno, bool mute) override {
-        (void)codigo;
-        (void)actConUno;
-        (void)mute;
-        return false;
+    bool SeleccionTaraMemo(QString& codigo, bool actConUno, bool mute) override {
+        return TaraMemo::Seleccion(codigo, actConUno, mute, m_pantalla);
     }
-    void DesmontarTaraMemo() override {}
-    bool TaraMemoCargada() const override { return false; }
+    void DesmontarTaraMemo() override { TaraMemo::Desmontar(); }
+    bool TaraMemoCargada() const override { return TaraMemo::Cargada(); }
+
+private:
+    QPointer<QWidget> m_pantalla;
 };
