@@ -29,7 +29,7 @@ QLabel* etiqueta(QWidget* padre, const char* nombre, const char* token, const QR
 } // namespace
 
 EditSocio::EditSocio(const QString& nombre, const QString& codigo, std::array<int, 3> textos, QWidget* dueno,
-                     AmoHijos& amo)
+                     AmoHijos& amo, bool anillo)
     : EditorMaestro(nombre, textos, dueno, amo), m_codigo(codigo) {
     resize(480, 300);
     Label1 = etiqueta(this, "Label1", "TXT0001", QRect(12, 10, 80, 20));
@@ -49,6 +49,9 @@ EditSocio::EditSocio(const QString& nombre, const QString& codigo, std::array<in
     Label3->setBuddy(Dir[0]);
     Label4->setBuddy(Nif);
 
+    for (QLineEdit* c : {Cod, Nom, Dir[0], Dir[1], Dir[2], Dir[3], Nif})
+        c->installEventFilter(this);
+    if (!anillo) return;
     // up, down, left, right; the code and the name share the first line
     m_foco = new Enfocar(this);
     m_foco->CargaCampo(Label1, Cod, nullptr, PasosCampo{1, 2, 0, 1});
@@ -57,8 +60,6 @@ EditSocio::EditSocio(const QString& nombre, const QString& codigo, std::array<in
     for (int i = 1; i < 4; ++i)
         m_foco->CargaCampo(Label3, Dir[static_cast<size_t>(i)]);
     m_foco->CargaCampo(Label4, Nif);
-    for (QLineEdit* c : {Cod, Nom, Dir[0], Dir[1], Dir[2], Dir[3], Nif})
-        c->installEventFilter(this);
 }
 
 FichaSocio EditSocio::Ficha() const {
@@ -93,6 +94,7 @@ QWidget* EditSocio::PrimerCampo() const {
 bool EditSocio::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress: {
+        if (!m_foco) break;
         int16_t t = QtFieldAccess::keyCode(static_cast<QKeyEvent*>(e)->key());
         if (t == 255) break;
         m_foco->SaltoFoco(t);
@@ -100,7 +102,7 @@ bool EditSocio::eventFilter(QObject* watched, QEvent* e) {
         break;
     }
     case QEvent::MouseButtonPress:
-        m_foco->EnfocarEn(watched);
+        if (m_foco) m_foco->EnfocarEn(watched);
         break;
     case QEvent::FocusIn:
         // the whole code is selected whenever the box takes the focus

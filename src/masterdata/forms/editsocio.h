@@ -1,6 +1,7 @@
 #pragma once
 // The editor of a customer, supplier or transporter: code, name, four address lines and the
-// tax number, moved between by the field focus ring (Enter, the arrows; Esc does nothing).
+// tax number, moved between by the field focus ring (Enter, the arrows; Esc does nothing) or
+// by the tab order alone.
 #include "masterdata/fichasocio.h"
 #include "masterdata/forms/editormaestro.h"
 
@@ -21,9 +22,10 @@ public:
     std::array<QLineEdit*, 4> Dir{};
 
 protected:
-    // codigo: the table's short code in its column names ("PRV").
+    // codigo: the table's short code in its column names ("PRV"); anillo: moved between by the
+    // focus ring, else by the plain tab order.
     EditSocio(const QString& nombre, const QString& codigo, std::array<int, 3> textos, QWidget* dueno,
-              AmoHijos& amo);
+              AmoHijos& amo, bool anillo = true);
 
     QStringList Columnas() const override { return FichaSocio::Columnas(m_codigo); }
     void Llenar() override;

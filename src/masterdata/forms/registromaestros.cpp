@@ -1,5 +1,6 @@
 #include "masterdata/forms/registromaestros.h"
 
+#include "masterdata/forms/brwaux.h"
 #include "masterdata/forms/brwprd.h"
 #include "masterdata/forms/brwprv.h"
 #include "masterdata/forms/brwveh.h"
@@ -13,6 +14,7 @@ void RegistrarMaestros() {
     portal.Referencias[1] = BrwPrv::Mostrar;
     portal.Referencias[2] = BrwPrd::Mostrar;
     portal.Vehiculos = BrwVeh::Mostrar;
+    RegistrarAuxiliares();
     FabricasHijos& f = FabricasHijos::Registro();
     f.editores.insert(QStringLiteral("BrwPrv"),
                       [](QWidget* dueno, AmoHijos& amo) -> EditorHijo* { return new EditPrv(dueno, amo); });

@@ -1,4 +1,4 @@
 #pragma once
 // Puts the master-data windows where the program finds them: the portal's buttons of
-// suppliers, products and vehicles, and the editors of the supplier and product browse forms.
+// suppliers, products, vehicles and auxiliary references, and the editors of their browse forms.
 void RegistrarMaestros();
