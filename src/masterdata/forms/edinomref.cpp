@@ -53,6 +53,10 @@ EdiNomRef::EdiNomRef(ConfigGeneral& ajustes, QWidget* dueno) : QDialog(dueno), m
             cajas(c)[i] = caja;
         }
     }
+    // the headings' access keys lead to the first row
+    lbSing->setBuddy(Sing[1]);
+    lbPlur->setBuddy(Plur[1]);
+    lbAbrv->setBuddy(Abrv[1]);
     // tab order: row by row
     for (int i = 1; i <= 6; ++i)
         for (int c = 0; c < 3; ++c) {
