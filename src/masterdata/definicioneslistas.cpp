@@ -53,3 +53,20 @@ DefinicionLista DefinicionVehiculos() {
     d.textoEditado = 89;
     return d;
 }
+
+DefinicionLista DefinicionAuxiliar(int16_t ix) {
+    DefinicionLista d;
+    d.tabla = QStringLiteral("REFER%1").arg(ix);
+    d.campoCodigo = QStringLiteral("CODAUX");
+    d.ordenes = {{QStringLiteral("CODAUX"), true}, {QStringLiteral("NOMAUX"), false}};
+    d.grupo = QStringLiteral("BrwAux");
+    d.textoBorrar = 242;
+    d.textoUno = 243;
+    d.textoVarios = 244;
+    d.textoAlguno = 245;
+    d.textoEditado = 246;
+    d.auxiliar = ix;
+    // weighings, transits and vehicles keep the reference in their own column of it
+    d.columnaUsos = QStringLiteral("CODAX%1").arg(ix);
+    return d;
+}

@@ -14,6 +14,21 @@ PeticionInforme PeticionListado(const QString& rpt, const QString& grupo) {
     return p;
 }
 
+PeticionInforme PeticionListadoAuxiliar(int16_t ix) {
+    const QString grupo = QStringLiteral("LstRefxRPT");
+    PeticionInforme p = PeticionListado(QStringLiteral("LSTREF%1.RPT").arg(ix + 4), grupo);
+    QString titulo = Literal::ObtenerTexto(1, grupo);
+    if (ix >= 1 && ix <= 6) titulo.replace(QLatin1Char('@'), General().NombreAuxPlural[ix]);
+    // a quote in the name is doubled so the formula stays one string
+    titulo.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString formula = QStringLiteral("TXT01= \"%1\"").arg(titulo);
+    if (p.formulas.size() > 1)
+        p.formulas[1] = formula;
+    else
+        p.formulas << formula;
+    return p;
+}
+
 EjecutorInformes& EjecutorInformesActual() {
     static EjecutorInformes e;
     return e;

@@ -19,5 +19,9 @@ struct PeticionInforme {
 // from slot 0.
 PeticionInforme PeticionListado(const QString& rpt, const QString& grupo);
 
+// The list of auxiliary reference ix (1 to 6): LSTREF5.RPT .. LSTREF10.RPT, formula 1 the
+// title with the reference's plural name.
+PeticionInforme PeticionListadoAuxiliar(int16_t ix);
+
 using EjecutorInformes = std::function<void(const PeticionInforme&)>;
 EjecutorInformes& EjecutorInformesActual();

@@ -4,6 +4,7 @@
 #include "data/basedatos.h"
 #include "masterdata/usosreferencia.h"
 #include "startup/catalogotextos.h"
+#include "startup/procedimientos.h"
 #include "startup/serviciomensajes.h"
 
 using trebuc::Variant;
@@ -200,12 +201,16 @@ void ListaMaestra::AgregarActualASeleccion() {
     if (!Fin()) AgregarSeleccion(m_rs.Bookmark());
 }
 
+QString ListaMaestra::texto(int numero) const {
+    return TextoReferenciaAuxiliar(numero, m_def.auxiliar);
+}
+
 QString ListaMaestra::TextoConfirmacion(int n, const QString& usos) const {
-    QString t = Literal::ObtenerTexto(m_def.textoBorrar);
+    QString t = texto(m_def.textoBorrar);
     if (n == 1)
-        t += Literal::ObtenerTexto(m_def.textoUno);
+        t += texto(m_def.textoUno);
     else
-        t += QString::number(n) + Literal::ObtenerTexto(m_def.textoVarios);
+        t += QString::number(n) + texto(m_def.textoVarios);
     if (!usos.isEmpty()) t += QLatin1Char('\n') + usos;
     return t;
 }
@@ -235,6 +240,7 @@ bool ListaMaestra::Borrar(const QString& titulo, const std::function<bool(const 
     if (Fin()) return false;
 
     // rows deleted by another station meanwhile are no longer there to delete
+    const qint64 actual = m_rs.Bookmark();
     QList<qint64> filas;
     for (const qint64 b : std::as_const(m_seleccion)) {
         try {
@@ -244,8 +250,10 @@ bool ListaMaestra::Borrar(const QString& titulo, const std::function<bool(const 
         }
         filas << b;
         if (abierto && abierto(CodigoActual())) {
-            MensajeModal(Literal::ObtenerTexto(m_def.textoAlguno) + Literal::ObtenerTexto(m_def.textoEditado),
+            MensajeModal(texto(m_def.textoAlguno) + texto(m_def.textoEditado),
                          BotonesMensaje::Stop, titulo);
+            // nothing deleted: the row the grid shows as current stays current
+            m_rs.setBookmark(actual);
             return false;
         }
     }

@@ -24,6 +24,8 @@ struct DefinicionLista {
     // "Va a borrar ", "UN registro de ...", " registros de ...", and the refusal's two parts.
     QString grupo;
     int textoBorrar = 0, textoUno = 0, textoVarios = 0, textoAlguno = 0, textoEditado = 0;
+    // An auxiliary reference (1 to 6) fills its names into those texts; 0 none.
+    int16_t auxiliar = 0;
     // The column that names this record in weighings, transits and vehicles; empty when the
     // rows are not counted before they are deleted.
     QString columnaUsos;
@@ -90,6 +92,7 @@ public:
 
 private:
     void recordarClaves();
+    QString texto(int numero) const;
     trebuc::Variant claveDeOrden() const;
 
     DefinicionLista m_def;

@@ -108,6 +108,7 @@ TEST_F(ListaMaestraTest, ARowWithAnOpenWindowRefusesTheWholeDelete) {
                                                        "editado:  No es posible borrar."));
     EXPECT_EQ(mensajes.last().botones.toLong(), 16);
     EXPECT_EQ(columna("SELECT COUNT(*) FROM PROVEE"), QStringList{"3"});
+    EXPECT_EQ(l.CodigoActual().toLong(), 1) << "the current row, which the grid shows, stays";
 }
 
 TEST_F(ListaMaestraTest, DeletingTheLastRowsLeavesTheNewLastRowAndThenAnEmptyList) {

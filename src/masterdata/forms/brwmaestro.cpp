@@ -405,7 +405,11 @@ void BrwMaestro::ImportarRegistros() {
 void BrwMaestro::ListarRegistros() {
     if (m_reglas.listado.isEmpty()) return;
     if (const EjecutorInformes& ejecutar = EjecutorInformesActual())
-        ejecutar(PeticionListado(m_reglas.listado, m_reglas.grupoListado));
+        ejecutar(PeticionListar());
+}
+
+PeticionInforme BrwMaestro::PeticionListar() const {
+    return PeticionListado(m_reglas.listado, m_reglas.grupoListado);
 }
 
 void BrwMaestro::MeElimino(int16_t e, HijoBrowse* f) {

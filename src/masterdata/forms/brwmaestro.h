@@ -5,6 +5,7 @@
 // rows, the orders and the delete live in ListaMaestra; each table's form only says which
 // table, orders, columns, texts and rules it has.
 #include "masterdata/hijosbrowse.h"
+#include "masterdata/listadomaestro.h"
 #include "masterdata/listamaestra.h"
 #include "ui/toolkit/querymodel.h"
 
@@ -79,6 +80,8 @@ protected:
     // The grid's columns over the table's columns (names as the query gives them); the widths
     // in pixels, one per column.
     virtual QList<QueryModel::Column> Columnas(const QStringList& campos, QList<int>& anchos) const = 0;
+    // What the list button asks of the report layer.
+    virtual PeticionInforme PeticionListar() const;
 
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -116,9 +119,11 @@ private:
 
 // Shows the one window of a browse form, created on first use with the portal as owner (its
 // "Panel" disabled while the form is open).
-template <class Forma> Forma* MostrarBrowse(QPointer<Forma>& unica, QWidget* portal) {
+// args: what the form is built with before its owner.
+template <class Forma, class... Args>
+Forma* MostrarBrowse(QPointer<Forma>& unica, QWidget* portal, Args... args) {
     if (!unica) {
-        unica = new Forma(portal);
+        unica = new Forma(args..., portal);
         unica->setPanel(portal ? portal->findChild<QWidget*>(QStringLiteral("Panel")) : nullptr);
     }
     unica->show();

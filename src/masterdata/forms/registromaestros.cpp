@@ -1,5 +1,6 @@
 #include "masterdata/forms/registromaestros.h"
 
+#include "masterdata/forms/brwaux.h"
 #include "masterdata/forms/brwcli.h"
 #include "masterdata/forms/brwprd.h"
 #include "masterdata/forms/brwprv.h"
@@ -27,6 +28,7 @@ void RegistrarMaestros() {
     portal.Referencias[2] = BrwPrd::Mostrar;
     portal.Referencias[3] = BrwTrp::Mostrar;
     portal.Vehiculos = BrwVeh::Mostrar;
+    RegistrarAuxiliares();
     FabricasHijos& f = FabricasHijos::Registro();
     f.editores.insert(QStringLiteral("BrwCli"), fabrica<EditCli>());
     f.editores.insert(QStringLiteral("BrwPrv"), fabrica<EditPrv>());
