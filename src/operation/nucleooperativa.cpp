@@ -27,6 +27,18 @@ private:
     bool& m_flag;
 };
 
+// Runs what waited for a tick to end, once its flag is down (declared before the Marca).
+class AlSalirDelPaso {
+public:
+    explicit AlSalirDelPaso(NucleoOperativa& n) : m_n(n) {}
+    ~AlSalirDelPaso() { m_n.TrasPaso(); }
+    AlSalirDelPaso(const AlSalirDelPaso&) = delete;
+    AlSalirDelPaso& operator=(const AlSalirDelPaso&) = delete;
+
+private:
+    NucleoOperativa& m_n;
+};
+
 // Fields locked while an operation is under way.
 constexpr Campo kDatosBloqueados[] = {Campo::Matri,  Campo::txRemq, Campo::cdCli,  Campo::CdPrv,
                                       Campo::CdPrd,  Campo::CdTrp,  Campo::txAux1, Campo::txAux2,
@@ -74,6 +86,7 @@ void NucleoOperativa::Parar() {
 
 void NucleoOperativa::step() {
     if (m_enTick) return;
+    const AlSalirDelPaso despues(*this);
     Marca enTick(m_enTick);
     try {
         if (m_animacion) {
@@ -111,6 +124,7 @@ void NucleoOperativa::step() {
 
 void NucleoOperativa::secondTick() {
     if (m_enTick || !m_espera.isActive()) return;
+    const AlSalirDelPaso despues(*this);
     Marca enTick(m_enTick);
     try {
         if (--SegundosEspera < 1) {

@@ -236,7 +236,8 @@ public:
     void RefresError(int16_t p, int16_t ni, int16_t res) override;
     void RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) override;
     void AvisoUDP(bool ok, int16_t Num) override;
-    // The terminals' requests: none taken yet.
+    // The terminals' requests (peticionesexternas.cpp). Nothing happens (false) while the screen
+    // is not loaded, except DatoValido.
     bool ControlExterno(const QString& id, trebuc::Variant& msk, int16_t ptfQueLoPide) override;
     void ForzarReferente(int16_t t, int32_t Cod) override;
     bool DatoValido(int16_t t, const QString& Cod) override;
@@ -244,6 +245,24 @@ public:
     void Escape() override;
     bool ManiobraSalida() override;
     bool FaseOrdenCarga(const QString& id, int16_t f) override;
+
+    // ---- outside requests and terminal data (peticionesexternas.cpp) ----------------------------
+    // The platform of a request that comes from the DDE topic: none.
+    static constexpr int16_t kSinPlataforma = -1;
+    // A request by plate: true when an operation was requested (PeticionExterna holds its kind).
+    bool UnaMatricula(const QString& ma);
+    // codigo with only the characters 32 to 122 kept, apostrophe dropped.
+    static QString CodigoSeguro(const QString& codigo);
+    // A start of kind tipo asked from outside on the selected platform: no question, the
+    // obligatory data checked (missing: the platform let go). True when begun.
+    bool OperacionSolicitada(int16_t tipo);
+    // With RegistrarYa, once the data are complete, the start the platform allows is pressed.
+    void RegistroAutomatico();
+    // A tick of either timer is running (it may hold a dialog open).
+    bool EnPaso() const { return m_enTick; }
+    // An Escape that came while a step ran, carried out when the step returns.
+    bool EscapeAplazado = false;
+    void TrasPaso();
 
     // ---- operations ----------------------------------------------------------------------------
     // Begins an operation of kind tipo: buttons disabled, fields locked, transaction begun.

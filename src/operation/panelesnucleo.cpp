@@ -176,24 +176,6 @@ void NucleoOperativa::AvisoUDP(bool ok, int16_t) {
         Paneles.EtiquetaUDP = QStringLiteral("SÍ 1");
 }
 
-bool NucleoOperativa::ControlExterno(const QString&, Variant&, int16_t) {
-    return false;
-}
-void NucleoOperativa::ForzarReferente(int16_t, int32_t) {}
-bool NucleoOperativa::DatoValido(int16_t, const QString&) {
-    return false;
-}
-bool NucleoOperativa::Obligatorio(int16_t) {
-    return false;
-}
-void NucleoOperativa::Escape() {}
-bool NucleoOperativa::ManiobraSalida() {
-    return false;
-}
-bool NucleoOperativa::FaseOrdenCarga(const QString&, int16_t) {
-    return false;
-}
-
 // ---- blinking ------------------------------------------------------------------------------------
 
 void NucleoOperativa::ParpadearPeso() {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QTimer>
 
 namespace dde {
@@ -49,9 +50,11 @@ void ServidorDde::nuevaConexion() {
                 return;
             }
             const QByteArray raw = s->readLine(kMaxLinea + 1);
-            QString line = QString::fromUtf8(raw).trimmed();
+            // a line that is not UTF-8 would reach the handler with replacement characters
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString line = QString(utf8.decode(raw)).trimmed();
             bool ok = false;
-            if (raw.endsWith('\n') && line.startsWith(QLatin1String("EXECUTE "))) {
+            if (!utf8.hasError() && raw.endsWith('\n') && line.startsWith(QLatin1String("EXECUTE "))) {
                 const QString command = line.mid(8);
                 ok = m_handler && m_handler(command);
             }

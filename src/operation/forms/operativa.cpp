@@ -11,6 +11,7 @@
 #include "data/basedatos.h"
 #include "devices/plataforma.h"
 #include "operation/nucleooperativa.h"
+#include "operation/ordenexterna.h"
 #include "startup/configplataformas.h"
 #include "startup/general.h"
 #include "startup/instalacion.h"
@@ -218,16 +219,9 @@ void Operativa::Restaurar() {
 
 bool Operativa::LinkExecute(const QString& command) {
     if (!m_cargado) return false;
-    // command, one blank, argument
-    const int blank = command.indexOf(' ');
-    const QString word = (blank < 0 ? command : command.left(blank)).trimmed().toUpper();
-    const QString argument = blank < 0 ? QString() : command.mid(blank + 1).trimmed();
-    if (word == QLatin1String("SHOW") || word == QLatin1String("WAKEUP")) {
-        if (!argument.isEmpty()) return false;
+    return OrdenExterna::Atender(command, *m_nucleo, [this] {
         if (m_sys) Restaurar();
-        return true;
-    }
-    return false;
+    });
 }
 
 void Operativa::closeEvent(QCloseEvent* e) {

@@ -52,6 +52,12 @@ public:
     void AbrirPortal();
     // The DDE execute handler: true accepts the command.
     bool LinkExecute(const QString& command);
+    // The code chosen in the touch picker into the focused field (empty: on as Enter), then the
+    // first empty field; none left closes the picker and may register at once
+    // (operativa_peticiones.cpp).
+    void TomaReferente(const QString& X);
+    // The focus ring of the data area on place ix (the core asks for it).
+    void EnfocarCampo(int16_t ix) override;
     // Hidden behind the icon.
     bool Oculta() const { return m_sys != nullptr; }
     // Opens the DDE topic of the program folder; false when another copy holds it.

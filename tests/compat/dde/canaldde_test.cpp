@@ -76,7 +76,11 @@ TEST(CanalDde, OverlongAndMalformedLinesAreRefused) {
     bool called = false;
     server.setManejador([&](const QString&) { return called = true; });
     ASSERT_TRUE(server.escuchar());
-    for (const QByteArray& payload : {QByteArray("SHOW\n"), QByteArray("EXECUTE ") + QByteArray(10000, 'A') + "\n"}) {
+    // not UTF-8: a lone continuation byte, a truncated sequence, an over-long encoding
+    const QByteArray payloads[] = {QByteArray("SHOW\n"), QByteArray("EXECUTE ") + QByteArray(10000, 'A') + "\n",
+                                   QByteArray("EXECUTE MATRICULA 12\x80" "34\n"), QByteArray("EXECUTE SHOW\xc3\n"),
+                                   QByteArray("EXECUTE SH\xc0\xafOW\n")};
+    for (const QByteArray& payload : payloads) {
         QLocalSocket s;
         s.connectToServer(server.nombre());
         ASSERT_TRUE(s.waitForConnected(2000));

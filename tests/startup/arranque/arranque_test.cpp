@@ -159,7 +159,8 @@ TEST(ProgramaTest, DdeClientAnswers) {
     Running first(dir.path());
     ASSERT_TRUE(waitFor([&] { return dde(dir.path(), "SHOW").second == 0; }));
     struct Case { const char* command; const char* answer; int code; } cases[] = {
-        {"SHOW", "OK", 0}, {"WAKEUP", "OK", 0}, {"show", "OK", 0}, {"SHOW x", "REFUSED", 1}, {"FOO", "REFUSED", 1}};
+        {"SHOW", "OK", 0}, {"WAKEUP", "OK", 0}, {"show", "OK", 0}, {"SHOW x", "REFUSED", 1}, {"FOO", "REFUSED", 1},
+        {"ESCAPE x", "REFUSED", 1}, {"ESCAPE", "OK", 0}, {"MATRÍCULA 1234BCD", "REFUSED", 1}};
     for (const auto& c : cases) {
         const auto [answer, code] = dde(dir.path(), c.command);
         EXPECT_EQ(answer, c.answer) << c.command;
