@@ -5,7 +5,7 @@
 //   mirvex-peer --script device.txt --tcp 4001
 //   mirvex-peer --list
 //
-// A terminal model (mbp1, dsf1, trf1, vn1) reads console lines from the standard input, by which a
+// A terminal model (mbp1, dsf1, trf1, vn1, bi7000) reads console lines from the standard input, by which a
 // technician plays the terminal: "card 0042", "card", "keys 12", "esc", "weight 980 [unstable]",
 // "paper out", "paper ok"; display changes, printed lines and output orders are printed.
 #include "peer/peermodels.h"

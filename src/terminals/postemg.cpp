@@ -114,6 +114,32 @@ std::optional<Estado> Progreso(const Estado& e, int16_t id, const QString& msg, 
     }
 }
 
+Paso Avanzar(Estado& e, const Lectura& l, bool impresionFallida, AmoIndicador* amo) {
+    const Umbrales u{General().PesoMinimo, General().PesoDetectar};
+    const Paso p = Transicion(e, l, u, impresionFallida);
+    e = p.nuevo;
+    if (p.consultar) {
+        Variant r, conocidos;
+        if (auto* plataforma = dynamic_cast<AmoTerminal*>(amo))
+            r = plataforma->ControlExterno(l.tarjeta, conocidos);
+        // whatever the platform's events did meanwhile, the answer alone sets the state
+        e = Consultado(!r.isNull() && !r.isEmpty() && r.toBool(), l.ahora);
+    }
+    return p;
+}
+
+void PermisoParaVerificar(Estado& e, int16_t desatendido, int16_t& ok, qint64 ahora) {
+    // the automatic start goes on only on a granted answer; a station not left unattended
+    // shows the refusal instead of waiting for an operation that will not begin
+    if (e.estado != 6) return;
+    if (desatendido > 0) {
+        ok = RespuestaPermiso::Concedido;
+        return;
+    }
+    ok = RespuestaPermiso::Denegado;
+    e = Estado{4, MensajeDatos, ahora};
+}
+
 Pantalla Mostrar(const Estado& e, bool estable, const QString& reposo1, const QString& reposo2) {
     Pantalla p;
     auto lineas = [&p](const QString& a, const QString& b) { p.lineas = std::make_pair(a, b); };
@@ -228,16 +254,7 @@ void PosteMg::MostrarLineas(const QString& linea1, const QString& linea2) {
 void PosteMg::LogicaPuesto() {
     using namespace EstacionPoste;
     const Lectura l{m_peso, m_estable, m_tarjeta, m_reloj->nowMs()};
-    const Umbrales u{General().PesoMinimo, General().PesoDetectar};
-    const Paso p = Transicion(m_estacion, l, u, ImpresionFallida());
-    m_estacion = p.nuevo;
-    if (p.consultar) {
-        Variant r, conocidos;
-        if (auto* plataforma = dynamic_cast<AmoTerminal*>(m_amo.get()))
-            r = plataforma->ControlExterno(l.tarjeta, conocidos);
-        // whatever the platform's events did meanwhile, the answer alone sets the state
-        m_estacion = Consultado(!r.isNull() && !r.isEmpty() && r.toBool(), m_reloj->nowMs());
-    }
+    const Paso p = Avanzar(m_estacion, l, ImpresionFallida(), m_amo.get());
     // a ticket still being printed has its own check on the way, and its printer must hear it
     const bool impresionEnCurso = Pendiente(OrdenRenglon) || Pendiente(OrdenConfirmacion) ||
                                   OrdenEnCurso() == codigoEnCurso(OrdenRenglon) ||
@@ -253,15 +270,7 @@ void PosteMg::AmoForm_Progreso(int16_t id, const QString& msg) {
 }
 
 void PosteMg::AmoForm_PermisoParaVerificar(int16_t, int16_t& ok) {
-    // the automatic start goes on only on a granted answer; a post not left unattended shows
-    // the refusal instead of waiting for an operation that will not begin
-    if (m_estacion.estado != 6) return;
-    if (m_cfg.Desatendido > 0) {
-        ok = RespuestaPermiso::Concedido;
-        return;
-    }
-    ok = RespuestaPermiso::Denegado;
-    m_estacion = EstacionPoste::Estado{4, EstacionPoste::MensajeDatos, m_reloj->nowMs()};
+    EstacionPoste::PermisoParaVerificar(m_estacion, m_cfg.Desatendido, ok, m_reloj->nowMs());
 }
 
 void PosteMg::AmoForm_PermisoManiobra(int16_t, datManiobra&, int16_t& ok) {

@@ -78,6 +78,12 @@ struct Paso {
 Paso Transicion(const Estado& e, const Lectura& l, const Umbrales& u, bool impresionFallida);
 // The state after the platform answered the card: the answer alone decides.
 Estado Consultado(bool aceptada, qint64 ahora);
+// One step on a good reading with the general thresholds; when the card is to be handed over,
+// the platform amo (when it is one) is asked and its answer sets e.
+Paso Avanzar(Estado& e, const Lectura& l, bool impresionFallida, AmoIndicador* amo);
+// The answer to PermisoParaVerificar: granted in state 6 when the station is left unattended;
+// otherwise refused with the error shown. Other states leave ok as it comes.
+void PermisoParaVerificar(Estado& e, int16_t desatendido, int16_t& ok, qint64 ahora);
 // The state an operation step leads to; nothing when the step changes nothing.
 std::optional<Estado> Progreso(const Estado& e, int16_t id, const QString& msg, qint64 ahora);
 

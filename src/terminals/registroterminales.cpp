@@ -1,6 +1,7 @@
 #include "terminals/registroterminales.h"
 
 #include "devices/fabricadispositivos.h"
+#include "terminals/epel_bi7000.h"
 #include "terminals/postemg.h"
 #include "terminals/senelvn1.h"
 #include "terminals/wiftrf1.h"
@@ -14,5 +15,9 @@ void RegistrarTerminales() {
     });
     FabricaDispositivos::RegistrarIndicador(QStringLiteral("SenelVN1"), [](ReservaDispositivos& reserva) {
         return std::make_unique<SenelVN1>(reserva);
+    });
+    // no model is bound to it yet: reached by its class name
+    FabricaDispositivos::RegistrarIndicador(QStringLiteral("epel_BI7000"), [](ReservaDispositivos& reserva) {
+        return std::make_unique<epel_BI7000>(reserva);
     });
 }

@@ -62,6 +62,7 @@ public:
         int16_t espera;
         trebuc::Variant fin;
         ClienteCanal* dueno;
+        int16_t largo = 0; // fixed reply length
     };
 
     explicit LineaPrueba(int16_t n) : m_uso(n) {}
@@ -71,15 +72,19 @@ public:
     using CanalComunicacion::Pregunta1;
     void Pregunta1(const QString& s, int16_t t, int16_t, const trebuc::Variant& e, int16_t,
                    ClienteCanal* f) override {
-        cola1.append(Pregunta{s, t, e, f});
+        cola1.append(Pregunta{s, t, e, f, 0});
         enviadas << s;
     }
     void Pregunta2(const QString& s, int16_t t, int16_t, const trebuc::Variant& e, ClienteCanal* f) override {
-        cola2.append(Pregunta{s, t, e, f});
+        cola2.append(Pregunta{s, t, e, f, 0});
         sondeos << s;
     }
     void MismaPreg1(const QString&, int16_t, int16_t, const trebuc::Variant&, ClienteCanal*) override {}
-    void MismaPreg2(const QString&, int16_t, int16_t, const trebuc::Variant&, ClienteCanal*) override {}
+    // The head of queue 2 rewritten, as from inside its answer.
+    void MismaPreg2(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override {
+        if (!cola2.isEmpty()) cola2.first() = Pregunta{s, t, e, f, w};
+        reescritas << s;
+    }
     void CerrarProtocolo(ClienteCanal* obj) override {
         QList<Pregunta>& cola = m_atendida == 2 ? cola2 : cola1;
         if (m_atendida && !cola.isEmpty() && cola.first().dueno == obj) cola.removeFirst();
@@ -108,7 +113,7 @@ public:
     }
 
     QList<Pregunta> cola1, cola2;
-    QStringList enviadas, sondeos;
+    QStringList enviadas, sondeos, reescritas;
     int supresiones = 0;
 
 private:

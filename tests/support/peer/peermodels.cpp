@@ -1,5 +1,6 @@
 #include "peer/peermodels.h"
 
+#include "peer/simulatedbi7000.h"
 #include "peer/simulatedie152.h"
 #include "peer/simulatedposte.h"
 #include "peer/simulatedtrf1.h"
@@ -47,6 +48,7 @@ const QList<PeerModel> kModels = QList<PeerModel>{
     {"dsf1", "Microgram DSF-1 dosing post: card, keypad, display, printer, dose", &SimulatedPoste::dsf1},
     {"trf1", "Fidens-Wifols TRF1 terminal: card, keypad, display, printer, outputs", &SimulatedTRF1::model},
     {"vn1", "Senel VN1 terminal: weight, card, keypad, display, printer, outputs", &SimulatedVN1::model},
+    {"bi7000", "Epelsa BI-7000 terminal: weight, card, display, printer", &SimulatedBI7000::model},
 } + SimpleIndicators::peerModels();
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "peer/simulatedposte.h"
 #include "peer/simulatedtrf1.h"
+#include "peer/simulatedbi7000.h"
 #include "peer/simulatedvn1.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,7 @@ std::unique_ptr<SimulatedTerminal> SimulatedTerminal::forModel(const QString& na
     if (n == QLatin1String("dsf1")) return std::make_unique<SimulatedPoste>(true);
     if (n == QLatin1String("trf1")) return std::make_unique<SimulatedTRF1>();
     if (n == QLatin1String("vn1")) return std::make_unique<SimulatedVN1>();
+    if (n == QLatin1String("bi7000")) return std::make_unique<SimulatedBI7000>();
     return nullptr;
 }
 
