@@ -1,7 +1,6 @@
 #include "masterdata/forms/brwaux.h"
 
 #include "masterdata/definicioneslistas.h"
-#include "masterdata/forms/brwprv.h"
 #include "masterdata/forms/edinomref.h"
 #include "masterdata/forms/editaux.h"
 #include "masterdata/forms/fabricahijos.h"
@@ -12,7 +11,6 @@
 
 namespace {
 
-constexpr int kAncho = 460;
 QPointer<BrwAux> g_unica;
 
 bool valido(int16_t ix) {
@@ -32,10 +30,9 @@ BrwMaestro::Reglas reglas(int16_t ix) {
 } // namespace
 
 BrwAux::BrwAux(int16_t ix_, QWidget* dueno)
-    : BrwMaestro(QStringLiteral("BrwAux"), DefinicionAuxiliar(ix_), reglas(ix_), kAncho, dueno), ix(ix_) {
-    Cargar({QStringLiteral("TXT0001"), QStringLiteral("TXT0002")});
+    : BrwCodigoNombre(QStringLiteral("BrwAux"), DefinicionAuxiliar(ix_), reglas(ix_), {240, 241}, dueno),
+      ix(ix_) {
     if (valido(ix)) setWindowTitle(windowTitle().replace(QLatin1String("@P"), General().NombreAuxPlural[ix]));
-    RegistrarBrowse(static_cast<int16_t>(ix + 4), this);
 }
 
 BrwAux* BrwAux::Instancia() {
@@ -52,13 +49,8 @@ BrwAux* BrwAux::Mostrar(QWidget* portal, int16_t ix) {
     return MostrarBrowse(g_unica, portal, ix);
 }
 
-void BrwAux::RefrescoRemto(int32_t Cod, const QString& Nom) {
-    BrwMaestro::RefrescoRemto({{QStringLiteral("CODAUX"), Cod}, {QStringLiteral("NOMAUX"), Nom}});
-}
-
 QList<QueryModel::Column> BrwAux::Columnas(const QStringList& campos, QList<int>& anchos) const {
-    QList<QueryModel::Column> c = ColumnasCodigoNombre(campos, QStringLiteral("CODAUX"),
-                                                       QStringLiteral("NOMAUX"), 240, 241, kAncho, anchos);
+    QList<QueryModel::Column> c = BrwCodigoNombre::Columnas(campos, anchos);
     c[0].title = TextoReferenciaAuxiliar(240, ix);
     c[1].title = TextoReferenciaAuxiliar(241, ix);
     return c;

@@ -2,9 +2,9 @@
 // BrwAux: the six auxiliary references (REFER1 .. REFER6) in one browse form whose captions
 // and questions carry the names the installation gave them; editors and viewers in one list of
 // children, found by asking each its code.
-#include "masterdata/forms/brwmaestro.h"
+#include "masterdata/forms/brwcodigonombre.h"
 
-class BrwAux : public BrwMaestro {
+class BrwAux : public BrwCodigoNombre {
     Q_OBJECT
 public:
     // ix: the reference, 1 to 6.
@@ -15,9 +15,6 @@ public:
     static BrwAux* Mostrar(QWidget* portal, int16_t ix);
 
     const int16_t ix;
-
-    void RefrescoRemto(int32_t Cod, const QString& Nom);
-    using BrwMaestro::RefrescoRemto;
 
 protected:
     QList<QueryModel::Column> Columnas(const QStringList& campos, QList<int>& anchos) const override;
