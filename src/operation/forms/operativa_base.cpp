@@ -197,11 +197,18 @@ void Operativa::SiguienteSerie() {
         lista << p;
         QuitarPanel(p);
     }
+    const int16_t anterior = General().BloqueActivo;
     try {
         CambiarBloque(BotoneraBase::SiguienteSerie());
     } catch (const trebuc::VbError& e) {
-        // the series stays as it was; the operator reads why
+        // the operator reads why, and the series left half-switched is taken back, so the
+        // settings read and the table written always belong to one series
         MostrarErrorBaseDatos(e);
+        try {
+            CambiarBloque(anterior);
+        } catch (const trebuc::VbError& otro) {
+            MostrarErrorBaseDatos(otro);
+        }
     }
     MostrarSerie();
     for (int16_t p : lista)
