@@ -4,6 +4,7 @@
 #include "dialogs/forms/entramerma.h"
 #include "dialogs/forms/revisar.h"
 #include "dialogs/forms/unapesada.h"
+#include "operation/forms/elegirptf.h"
 #include "operation/forms/operativa.h"
 #include "printing/forms/imprsino.h"
 
@@ -37,4 +38,12 @@ int32_t DialogosPantalla::SeleccionRevision(int16_t& m) {
 bool DialogosPantalla::EntraMerma(int16_t& X) {
     Operativa* op = pantalla();
     return ::EntraMerma::Accion(X, Operativa::kAltoBase, op);
+}
+
+int16_t DialogosPantalla::ElegirPlataforma(const trebuc::Variant& lista) {
+    Operativa* op = pantalla();
+    if (!op || !op->Entradas || !op->PanelBase) return frElegirPtf::Pregunta(lista, 0, 0, op);
+    const int x = op->Entradas->mapToGlobal(QPoint(op->Entradas->width(), 0)).x();
+    const int y = op->PanelBase->mapToGlobal(QPoint(0, 0)).y() - 4;
+    return frElegirPtf::Pregunta(lista, x, y, op);
 }

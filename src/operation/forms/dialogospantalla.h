@@ -15,4 +15,7 @@ public:
     bool EntraMerma(int16_t& X) override;
     int16_t EditarPesada(BuffPes& bff, bool Entrada) override;
     int32_t SeleccionRevision(int16_t& m) override;
+    // The chooser stands with its corner at the entry button's right edge, just above the base
+    // panel.
+    int16_t ElegirPlataforma(const trebuc::Variant& lista) override;
 };

@@ -29,6 +29,7 @@ class CamposReferencia;
 class NucleoOperativa;
 class Plataforma;
 class QLabel;
+class ShapeControl;
 namespace zumbel {
 class Boton;
 }
@@ -82,6 +83,12 @@ public:
     QWidget* frmserie = nullptr;
     QLabel* lbSerie = nullptr;
     QLabel* lbNota = nullptr;
+    // Start of the screen, base row and series (h57): the note's window, outlined by its shape,
+    // at the right edge above the base panel; the version and the service-edition mark.
+    QWidget* Nota = nullptr;
+    QLabel* LbVersion = nullptr;
+    QLabel* lbServicio = nullptr;
+    void DisponerNota();
     // The row laid out and the transit count shown anew.
     void RefrescarBotonera() override;
     // The data-entry rows laid out for the selection.
@@ -147,5 +154,6 @@ private:
     std::unique_ptr<IconoBandeja> m_sys;
     std::unique_ptr<dde::ServidorDde> m_canal;
     QLabel* m_fondo = nullptr;
+    ShapeControl* m_shn = nullptr; // the note's outline
     zumbel::Boton* m_masCosas = nullptr;
 };

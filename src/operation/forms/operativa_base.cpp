@@ -7,10 +7,15 @@
 #include "operation/forms/panelespantalla.h"
 #include "operation/nucleooperativa.h"
 #include "startup/bloques.h"
+#include "startup/edicion.h"
+#include "startup/estacionservicio.h"
 #include "startup/forms/salirprograma.h"
 #include "startup/general.h"
 #include "ui/toolkit/gradiente.h"
+#include "ui/toolkit/shapecontrol.h"
+#include "ui/toolkit/transparencia.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,12 +82,28 @@ void Operativa::CrearBase() {
     filaSerie->addWidget(lbLitSerie);
     filaSerie->addWidget(lbSerie);
     frmserie->resize(kLadoBoton, kLadoBoton);
-    lbNota = new QLabel(m_fondo);
+    Nota = new QFrame(m_fondo);
+    Nota->setObjectName(QStringLiteral("Nota"));
+    Nota->setAutoFillBackground(true);
+    m_shn = new ShapeControl(Nota);
+    m_shn->setObjectName(QStringLiteral("shn"));
+    m_shn->setShape(ShapeControl::RoundedRectangle);
+    m_shn->setBorderColor(0x808080);
+    m_shn->setBorderWidth(2);
+    lbNota = new QLabel(Nota);
     lbNota->setObjectName(QStringLiteral("lbNota"));
-    lbNota->setAutoFillBackground(true);
-    lbNota->setMargin(6);
+    lbNota->setAlignment(Qt::AlignCenter);
+    lbNota->setAttribute(Qt::WA_TransparentForMouseEvents);
     // shown while the cursor is over the transit button
-    lbNota->hide();
+    Nota->hide();
+    LbVersion = new QLabel(EstacionServicio::VersionPrograma(), PanelBase);
+    LbVersion->setObjectName(QStringLiteral("LbVersion"));
+    lbServicio = new QLabel(QStringLiteral("SERVICIO"), PanelBase);
+    lbServicio->setObjectName(QStringLiteral("lbServicio"));
+    QFont marca = lbServicio->font();
+    marca.setBold(true);
+    lbServicio->setFont(marca);
+    lbServicio->setVisible(EsVersionServicio());
     PanelBase->installEventFilter(this);
     connect(EntraTara, &zumbel::Boton::Click, this,
             [this] { m_nucleo->ArranqueManual(TipoOperacion::EntradaTara); });
@@ -110,7 +131,12 @@ void Operativa::DisponerBase() {
         b->move(x, y);
         x += kLadoBoton + kSeparacion;
     }
+    LbVersion->adjustSize();
+    LbVersion->move(x, kAltoBase - LbVersion->height() - 2);
+    lbServicio->adjustSize();
+    lbServicio->move(x, 2);
     RefrescarBotonera();
+    DisponerNota();
     ZonaPaneles->setGeometry(0, 0, ancho, alto - kAltoBase);
     if (m_paneles) m_paneles->Disponer();
     GalletaDatos->setGeometry(ancho / 2, 8, ancho / 2 - 8, alto - kAltoBase - 16);
@@ -122,6 +148,7 @@ void Operativa::DisponerBase() {
     g.setModo(1);
     g.PintarGradiente(PanelBase);
     PanelBase->raise();
+    Nota->raise(); // over the data panel's lower edge
 }
 
 zumbel::Boton* Operativa::BotonOperacion(int16_t tipo) const {
@@ -178,10 +205,29 @@ void Operativa::RefrescarBotonera() {
     if (lugares[BotoneraBase::Trans].visible) {
         const int32_t n = m_nucleo->Almacen.ContadorTransitos();
         lbNota->setText(BotoneraBase::TextoNota(n));
-        lbNota->adjustSize();
-        lbNota->move(width() - lbNota->width(), height() - kAltoBase - lbNota->height() - 4);
         Trans->setEnabled(n > 0);
     }
+}
+
+void Operativa::DisponerNota() {
+    if (!Nota) return;
+    // one size for every count, so the note never jumps as transits come and go
+    const QFontMetrics fm(lbNota->font());
+    int texto = 0;
+    for (int32_t n : {0, 1, 999})
+        texto = std::max(texto, fm.horizontalAdvance(BotoneraBase::TextoNota(n)));
+    constexpr int kMargenNota = 6;
+    m_shn->setGeometry(0, 0, texto + 24, fm.height() + 16);
+    lbNota->setGeometry(m_shn->geometry().adjusted(4, 4, -4, -4));
+    Nota->resize(m_shn->width() + kMargenNota, m_shn->height() - 1);
+    const int margen = Nota->width() - m_shn->width();
+    Transparencia::RecortarVentana(Nota, {m_shn}, {});
+    Gradiente g;
+    g.setGrado(40);
+    g.setProfundidad(12);
+    g.setModo(4);
+    g.PintarGradiente(Nota);
+    Nota->move(width() - Nota->width(), height() - kAltoBase - Nota->height() - margen);
 }
 
 void Operativa::MostrarSerie() {
@@ -197,11 +243,18 @@ void Operativa::SiguienteSerie() {
         lista << p;
         QuitarPanel(p);
     }
+    const int16_t anterior = General().BloqueActivo;
     try {
         CambiarBloque(BotoneraBase::SiguienteSerie());
     } catch (const trebuc::VbError& e) {
-        // the series stays as it was; the operator reads why
+        // the operator reads why, and the series left half-switched is taken back, so the
+        // settings read and the table written always belong to one series
         MostrarErrorBaseDatos(e);
+        try {
+            CambiarBloque(anterior);
+        } catch (const trebuc::VbError& otro) {
+            MostrarErrorBaseDatos(otro);
+        }
     }
     MostrarSerie();
     for (int16_t p : lista)

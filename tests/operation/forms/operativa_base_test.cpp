@@ -4,6 +4,10 @@
 #include "devices/plataforma.h"
 #include "pantallaprueba.h"
 
+#include "startup/edicion.h"
+#include "startup/estacionservicio.h"
+#include "support/screenshot.h"
+
 #include <QLabel>
 
 namespace {
@@ -80,6 +84,53 @@ TEST_F(OperativaBase, NoSwitchWhileAPlatformIsBusy) {
     pulsarBase(1000);
     EXPECT_EQ(General().BloqueActivo, activo);
     n().LiberarPlataforma(false);
+}
+
+TEST_F(OperativaBase, TheNoteReadsTheCountAndStandsOutlinedAboveTheBasePanelsRightEnd) {
+    NuevoBloque();
+    NuevoBloque(); // series C
+    General().Plataformas = QList<double>{0};
+    pantalla();
+    dao::Database db;
+    ASSERT_TRUE(AbrirBaseDatos(db));
+    struct Caso {
+        int transitos;
+        QString nota;
+    };
+    const Caso casos[] = {{1, QStringLiteral("Un solo vehículo en tránsito")},
+                          {12, QStringLiteral("Hay 12 vehículos en tránsito")}};
+    for (const Caso& c : casos) {
+        db.Execute("DELETE FROM TRANSITO");
+        for (int i = 1; i <= c.transitos; ++i)
+            db.Execute(QStringLiteral("INSERT INTO TRANSITO (IDENTI, MATRIC) VALUES (%1, 'M%1')").arg(i));
+        op->RefrescarBotonera();
+        EXPECT_EQ(op->lbNota->text(), c.nota);
+        EXPECT_TRUE(op->Trans->isEnabled());
+        // the whole text fits, whatever the count
+        EXPECT_LE(op->lbNota->fontMetrics().horizontalAdvance(c.nota), op->lbNota->width());
+    }
+    const QRect nota = op->Nota->geometry();
+    EXPECT_EQ(nota.right() + 1, op->width());
+    EXPECT_LT(nota.bottom(), op->PanelBase->y());
+    EXPECT_FALSE(op->Nota->mask().isEmpty());
+    EXPECT_NE(op->Nota->mask(), QRegion(op->Nota->rect())) << "outlined by its shape, corners cut";
+    op->Nota->show();
+    EXPECT_EQ(op->lbSerie->text(), "C");
+    saveScreenshot(op.get(), QStringLiteral("operativa_base_nota_12_serie_C"));
+    db.Execute("DELETE FROM TRANSITO");
+}
+
+TEST_F(OperativaBase, TheVersionAndTheServiceMark) {
+    for (int servicio : {0, 1}) {
+        setVersionServicioParaPruebas(servicio);
+        pantalla();
+        EXPECT_EQ(op->LbVersion->text(), EstacionServicio::VersionPrograma());
+        EXPECT_EQ(op->lbServicio->isVisibleTo(op.get()), servicio == 1);
+        EXPECT_EQ(op->Entradas->isVisibleTo(op.get()), servicio == 0);
+        op->close();
+        op.reset();
+    }
+    setVersionServicioParaPruebas(-1);
 }
 
 } // namespace
