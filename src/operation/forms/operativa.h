@@ -23,6 +23,7 @@
 #include <memory>
 
 class IconoBandeja;
+class ListasPantalla;
 class PanelesPantalla;
 class AreaDatos;
 class CamposReferencia;
@@ -99,6 +100,9 @@ public:
     static constexpr int kAltoBase = 88;
     // The platform object of platform p while it is in use; nullptr otherwise.
     Plataforma* ObjetoPlataforma(int16_t p) const;
+    // Transits and memorised vehicles: the list buttons' reactions and the transit token.
+    ListasPantalla* Listas() const { return m_listasPantalla; }
+    bool TestigoVisible() const override;
 
 
 Q_SIGNALS:
@@ -142,4 +146,5 @@ private:
     std::unique_ptr<dde::ServidorDde> m_canal;
     QLabel* m_fondo = nullptr;
     zumbel::Boton* m_masCosas = nullptr;
+    ListasPantalla* m_listasPantalla = nullptr; // transits and memorised vehicles (h50)
 };
