@@ -88,7 +88,8 @@ void NucleoOperativa::ElegirTransito(bool asumir, bool mute) {
                     if (e == 3) {
                         // the entry ticket again on the transit's own platform, when it still exists
                         const auto ptf = static_cast<int16_t>(Utilidades::NumeroDe(PesadaActual.NmBas) - 1);
-                        if (TomarPlataformaReimpresion(ptf) && !IniciarOperacion(TipoOperacion::ReimpresionEntrada))
+                        if (TomarPlataformaReimpresion(ptf) &&
+                            !IniciarOperacion(TipoOperacion::ReimpresionEntrada))
                             SoltarPlataformaReimpresion();
                     } else {
                         VaciarBuffer();
@@ -106,7 +107,8 @@ void NucleoOperativa::ElegirTransito(bool asumir, bool mute) {
 }
 
 void NucleoOperativa::ElegirTaraMemorizada(bool ActConUno, bool mute) {
-    if (Ocupada() || OperacionEnCurso != 0 || EsVersionServicio() || UltimaPlataforma() < 0 || m_enLista) return;
+    if (Ocupada() || OperacionEnCurso != 0 || EsVersionServicio() || UltimaPlataforma() < 0 || m_enLista)
+        return;
     EnLista enLista(m_enLista);
     Paneles.TimVisi = false;
     try {

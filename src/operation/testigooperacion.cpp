@@ -86,7 +86,8 @@ void NucleoOperativa::VueloTestigo() {
             t.avisar();
         }
         if (t.left < tx) TestigoSobrePanel(false);
-        if (TestigoVisible && (t.top > t.ArribaBase || t.left > t.AnchoContenedor - t.ancho)) RetirarTestigo();
+        if (TestigoVisible && (t.top > t.ArribaBase || t.left > t.AnchoContenedor - t.ancho))
+            RetirarTestigo();
     }
     m_vista.VueloTestigo();
 }

@@ -6,7 +6,7 @@
 #include <functional>
 
 struct TestigoTransito {
-    static constexpr float kPasoVuelo = 480;  // twips the token goes left per flight tick
+    static constexpr float kPasoVuelo = 480;     // twips the token goes left per flight tick
     static constexpr float kAcercamiento = 0.2f; // share of the way down to its target per tick
 
     float left = 0, top = 0;
@@ -14,12 +14,12 @@ struct TestigoTransito {
     QString matricula; // the plate shown on it (lbMatSal)
 
     // Set by the form when it lays the screen out (twips).
-    float AltoPanel = 1560;        // height of a platform panel
-    float IzquierdaDisplay = 120;  // the weight display inside a panel
+    float AltoPanel = 1560;       // height of a platform panel
+    float IzquierdaDisplay = 120; // the weight display inside a panel
     float AnchoDisplay = 2160;
     float AnchoContenedor = 15360; // the area the token moves on
     float AltoContenedor = 10200;
-    float ArribaBase = 10200;      // top of the base panel below the platform panels
+    float ArribaBase = 10200; // top of the base panel below the platform panels
 
     std::function<void()> Observador; // the form redraws the token
     void avisar() const {

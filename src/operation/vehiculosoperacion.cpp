@@ -54,7 +54,8 @@ void NucleoOperativa::ReferentesConocidos(Variant& lista, const dao::Recordset& 
 Variant NucleoOperativa::UltimoVehiculoPesado() {
     const QString tabla = dao::JetSql::checkedName(General().TablaPesadas);
     dao::Recordset rs = Almacen.Base().OpenRecordset(
-        QStringLiteral("SELECT CODVEH FROM %1 ORDER BY FCH_SAL DESC LIMIT 1").arg(tabla), dao::dbOpenSnapshot);
+        QStringLiteral("SELECT CODVEH FROM %1 ORDER BY FCH_SAL DESC LIMIT 1").arg(tabla),
+        dao::dbOpenSnapshot);
     return rs.Eof() ? Variant::null() : rs.Value(0);
 }
 
@@ -128,10 +129,11 @@ int16_t NucleoOperativa::OperarVehiculo(dao::Recordset& rs, Variant& lista, int1
         if (!ok) return 0;
         VehiculoAPantalla(rs);
         return BooleanoNuloFalso(rs.Value(QStringLiteral("BtoEnt"))) ? TipoOperacion::EntradaCarga
-                                                                       : TipoOperacion::EntradaTara;
+                                                                     : TipoOperacion::EntradaTara;
     }
     RegistroEntrada registro(*this);
-    if (!registro.PrepararEntradaVehiculo(rs, PesadaActual) || !registro.GrabarTransito(PesadaActual)) return 0;
+    if (!registro.PrepararEntradaVehiculo(rs, PesadaActual) || !registro.GrabarTransito(PesadaActual))
+        return 0;
     if (!MostrarTestigo(ptf)) {
         // the transit made from the tare must not stay as a real one
         Almacen.RetiradaTransito();
@@ -173,17 +175,30 @@ void NucleoOperativa::DetectarVehiculo(int16_t ptf) {
     const CfgPlataforma& cfg = CfgPlataformas()[static_cast<size_t>(ptf)];
     if (!cfg.ActivacionAutomatica) return;
     const ConfigGeneral& g = General();
+    // this runs after every weight above the threshold: only whether rows exist is asked, and
+    // only what the platform's use needs
+    const auto hay = [this](const char* sql) {
+        return !Almacen.Base().OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot).Eof();
+    };
+    const auto transitos = [&] {
+        return g.UsoTransitos && hay("SELECT IDENTI FROM QTRANS WHERE IDENTI IS NOT NULL LIMIT 1");
+    };
+    const auto vehiculos = [&](bool conTara) {
+        return g.UsoVehiculos && hay(conTara ? "SELECT CODVEH FROM VEHICU WHERE CODVEH IS NOT NULL AND "
+                                               "TARA IS NOT NULL LIMIT 1"
+                                             : "SELECT CODVEH FROM VEHICU WHERE CODVEH IS NOT NULL AND "
+                                               "TARA IS NULL LIMIT 1");
+    };
     try {
-        const bool transitos = g.UsoTransitos && Almacen.ContadorTransitos() > 0;
-        const bool sinTara = g.UsoVehiculos && Almacen.ContadorVehiculos(Variant(false)) > 0;
-        const bool conTara = g.UsoVehiculos && Almacen.ContadorVehiculos(Variant(true)) > 0;
         const uint8_t uso = cfg.UsadaPara;
         if (!(uso & 1) && (uso & 6)) {
-            if (!sinTara) SeleccionarPlataforma(ptf, false);
+            if (!vehiculos(false)) SeleccionarPlataforma(ptf, false);
         } else if ((uso & 1) && !(uso & 6)) {
-            if (transitos && !conTara)
+            const bool hayTransitos = transitos();
+            const bool conTara = vehiculos(true);
+            if (hayTransitos && !conTara)
                 ElegirTransito(true, true);
-            else if (conTara && !transitos)
+            else if (conTara && !hayTransitos)
                 ElegirTaraMemorizada(true, true);
         }
     } catch (const trebuc::VbError& e) {

@@ -16,7 +16,8 @@ public:
     int16_t EditarPesada(BuffPes& bff, bool Entrada) override {
         preguntas << QStringLiteral("EditarPesada %1").arg(Entrada);
         // the fields are empty while the editor is open
-        camposVacios = nucleo && nucleo->Pantalla.Vacio(Campo::Matri) && nucleo->Pantalla.Vacio(Campo::Peso_E);
+        camposVacios =
+            nucleo && nucleo->Pantalla.Vacio(Campo::Matri) && nucleo->Pantalla.Vacio(Campo::Peso_E);
         if (cambio) cambio(bff);
         return respuesta;
     }
@@ -178,8 +179,9 @@ TEST_F(ListasTest, TheTransitEditorStoresGivesExitReprintsOrDeletes) {
         EXPECT_TRUE(dialogos.camposVacios);
         EXPECT_EQ(transitos(), c.quedan);
         if (c.matricula) {
-            EXPECT_EQ(db.OpenRecordset("SELECT MATRIC FROM TRANSITO", dao::dbOpenSnapshot).Value(0).toString(),
-                      c.matricula);
+            EXPECT_EQ(
+                db.OpenRecordset("SELECT MATRIC FROM TRANSITO", dao::dbOpenSnapshot).Value(0).toString(),
+                c.matricula);
         }
         EXPECT_EQ(n().PlataformaReimpresion, c.reimpresion ? 1 : -1);
         EXPECT_EQ(n().OperacionEnCurso, c.reimpresion ? TipoOperacion::ReimpresionEntrada : 0);
@@ -214,7 +216,9 @@ TEST_F(ListasTest, AMemorisedVehicleWithATareIsWeighedOutFromItsList) {
     pesarSalida(20000);
     EXPECT_EQ(pesadas(), 1);
     EXPECT_EQ(transitos(), 0);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PESADA WHERE CODVEH = '000123' AND PES_SAL = 20000 AND NETOM = 12000"), 1);
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM PESADA WHERE CODVEH = '000123' AND PES_SAL = 20000 AND NETOM = 12000"),
+        1);
 }
 
 TEST_F(ListasTest, AVehicleListClosedWithoutAChoiceLatchesTheDetection) {
@@ -239,7 +243,7 @@ TEST_F(ListasTest, AVehicleOnAnAutomaticPlatformOpensWhatItsUseCallsFor) {
         bool automatica;
         int transitos, conTara, sinTara;
         bool usoTransitos;
-        const char* lista;   // list opened, "" none
+        const char* lista;    // list opened, "" none
         int16_t seleccionada; // -1 none
     } casos[] = {
         {"exit-only, transits", 1, true, 3, 0, 0, true, "SeleccionTransito 1 1", -1},
@@ -405,7 +409,8 @@ TEST_F(TestigoTest, ATokenDroppedOffThePanelsOrOnOneWithoutExitsIsWithdrawn) {
         ASSERT_EQ(transitos(), 1);
         float x = c.x, y = c.y;
         if (c.sobrePanel) {
-            const PanelesOperativa::Panel& pn = n().Paneles.Paneles[static_cast<size_t>(n().PanelDePlataforma(0))];
+            const PanelesOperativa::Panel& pn =
+                n().Paneles.Paneles[static_cast<size_t>(n().PanelDePlataforma(0))];
             x = pn.left + 100;
             y = pn.top + 300;
         }

@@ -66,7 +66,8 @@ protected:
         rs.Update();
     }
     dao::Recordset filaVehiculo(const QString& codigo) {
-        return db.OpenRecordset("SELECT * FROM VEHICU WHERE CODVEH = ?", dao::dbOpenDynaset, {Variant(codigo)});
+        return db.OpenRecordset("SELECT * FROM VEHICU WHERE CODVEH = ?", dao::dbOpenDynaset,
+                                {Variant(codigo)});
     }
     // A transit row as an entry leaves it.
     void transito(int32_t id, const QString& matricula, const QList<QPair<QString, Variant>>& mas = {}) {
@@ -124,12 +125,9 @@ TEST(InsertarOrdenadoTest, AKindGoesInOrderAndOnlyOnce) {
         Variant lista;
         int16_t valor;
         QList<int> esperada;
-    } casos[] = {{Variant(), 5, {5}},
-                 {Variant::null(), 5, {5}},
-                 {lista({1, 3}), 2, {1, 2, 3}},
-                 {lista({1, 2, 3}), 3, {1, 2, 3}},
-                 {lista({1, 3}), 9, {1, 3, 9}},
-                 {lista({4, 7}), 1, {1, 4, 7}}};
+    } casos[] = {{Variant(), 5, {5}},           {Variant::null(), 5, {5}},
+                 {lista({1, 3}), 2, {1, 2, 3}}, {lista({1, 2, 3}), 3, {1, 2, 3}},
+                 {lista({1, 3}), 9, {1, 3, 9}}, {lista({4, 7}), 1, {1, 4, 7}}};
     for (const auto& c : casos) {
         const Variant r = NucleoOperativa::InsertarOrdenado(c.lista, c.valor);
         ASSERT_TRUE(r.isArray());
@@ -139,7 +137,9 @@ TEST(InsertarOrdenadoTest, AKindGoesInOrderAndOnlyOnce) {
 
 TEST_F(VehiculosTest, TheKnownKindsAreThoseWithACodeAboveZero) {
     vehiculo("V1", "1234BCD", Variant::null(),
-             {{"CODCLI", Variant(int32_t(42))}, {"CODPRD", Variant(int32_t(0))}, {"CODTRP", Variant(int32_t(7))},
+             {{"CODCLI", Variant(int32_t(42))},
+              {"CODPRD", Variant(int32_t(0))},
+              {"CODTRP", Variant(int32_t(7))},
               {"CODAX2", Variant(int32_t(3))}});
     Variant lista(VariantList{Variant(int16_t(4)), Variant(int16_t(9))});
     NucleoOperativa::ReferentesConocidos(lista, filaVehiculo("V1"));
@@ -159,8 +159,12 @@ TEST_F(VehiculosTest, TheLastVehicleWeighedIsThatOfTheLatestExit) {
 
 TEST_F(VehiculosTest, AMemorisedVehicleIsShownWithItsCodesForAnEntry) {
     vehiculo("V1", "1234BCD", Variant::null(),
-             {{"REMOLQ", Variant("R-9")}, {"CODCLI", Variant(int32_t(42))}, {"CODPRV", Variant::null()},
-              {"CODPRD", Variant(int32_t(0))}, {"CODAX1", Variant(int32_t(1234567))}, {"NETOFINAL", Variant::null()}});
+             {{"REMOLQ", Variant("R-9")},
+              {"CODCLI", Variant(int32_t(42))},
+              {"CODPRV", Variant::null()},
+              {"CODPRD", Variant(int32_t(0))},
+              {"CODAX1", Variant(int32_t(1234567))},
+              {"NETOFINAL", Variant::null()}});
     d().setTexto(Campo::Identf, "000099");
     dao::Recordset rs = filaVehiculo("V1");
     n().VehiculoAPantalla(rs);
@@ -268,7 +272,8 @@ TEST_F(VehiculosTest, AVehicleWithoutATareIsAnEntryOfItsKindOnThePlatformAsked) 
 TEST_F(VehiculosTest, AVehicleInTransitIsGivenItsExitAndItsKindsAreKnown) {
     usos(1, 6);
     vehiculo("V1", "1234bcd", Variant::null());
-    transito(7, "1234BCD", {{"CODVEH", Variant("V1")}, {"CODCLI", Variant(int32_t(5))}, {"CODAX6", Variant(int32_t(2))}});
+    transito(7, "1234BCD",
+             {{"CODVEH", Variant("V1")}, {"CODCLI", Variant(int32_t(5))}, {"CODAX6", Variant(int32_t(2))}});
     dao::Recordset rs = filaVehiculo("V1");
     Variant lista(VariantList{Variant(int16_t(3))});
     EXPECT_EQ(n().OperarVehiculo(rs, lista), TipoOperacion::Salida);

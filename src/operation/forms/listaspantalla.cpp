@@ -25,7 +25,8 @@ ListasPantalla::ListasPantalla(NucleoOperativa& nucleo, QWidget* zona, QWidget* 
     testigo->setFrameShape(QFrame::Box);
     testigo->setLineWidth(2);
     testigo->setAutoFillBackground(true);
-    testigo->setStyleSheet(QStringLiteral("QFrame#testigo { background: #ffd23f; border: 2px solid black; }"));
+    testigo->setStyleSheet(
+        QStringLiteral("QFrame#testigo { background: #ffd23f; border: 2px solid black; }"));
     testigo->resize(kAnchoTestigo, kAltoTestigo);
     testigo->setCursor(Qt::OpenHandCursor);
     auto* caja = new QVBoxLayout(testigo);
@@ -57,10 +58,12 @@ ListasPantalla::ListasPantalla(NucleoOperativa& nucleo, QWidget* zona, QWidget* 
         connect(m_trans, &zumbel::Boton::MouseUp, this, [this](int, int, float, float) { TransSoltado(); });
     }
     if (m_tarasMe) {
-        connect(m_tarasMe, &zumbel::Boton::Click, this, [this] { m_nucleo.ElegirTaraMemorizada(true, false); });
+        connect(m_tarasMe, &zumbel::Boton::Click, this,
+                [this] { m_nucleo.ElegirTaraMemorizada(true, false); });
         connect(m_tarasMe, &zumbel::Boton::MouseDown, this,
                 [this](int boton, int, float, float) { m_nucleo.BotonTaras = static_cast<int16_t>(boton); });
-        connect(m_tarasMe, &zumbel::Boton::MouseUp, this, [this](int, int, float, float) { TarasMeSoltado(); });
+        connect(m_tarasMe, &zumbel::Boton::MouseUp, this,
+                [this](int, int, float, float) { TarasMeSoltado(); });
     }
     Disponer();
 }
@@ -76,7 +79,8 @@ void ListasPantalla::Disponer() {
     t.AltoContenedor = static_cast<float>(m_zona->height()) * kTw;
     t.ArribaBase = static_cast<float>(m_base ? m_base->y() : m_zona->height()) * kTw;
     t.AltoPanel = PanelPlataforma::kAlto * kTw;
-    if (auto* panel = m_zona->findChild<PanelPlataforma*>(QStringLiteral("Plata0")); panel && panel->Display()) {
+    if (auto* panel = m_zona->findChild<PanelPlataforma*>(QStringLiteral("Plata0"));
+        panel && panel->Display()) {
         t.IzquierdaDisplay = static_cast<float>(panel->Display()->x()) * kTw;
         t.AnchoDisplay = static_cast<float>(panel->Display()->width()) * kTw;
     }
@@ -114,7 +118,8 @@ void ListasPantalla::TarasMeSoltado() {
 }
 
 bool ListasPantalla::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_zona || watched == m_base) && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    if ((watched == m_zona || watched == m_base) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         Disponer();
     } else if (watched == m_trans && m_nota) {
         if (event->type() == QEvent::Enter) {
@@ -127,7 +132,8 @@ bool ListasPantalla::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* m = static_cast<QMouseEvent*>(event);
-            if (m->button() == Qt::LeftButton && m_nucleo.PulsarTestigo()) m_agarre = m->globalPosition().toPoint();
+            if (m->button() == Qt::LeftButton && m_nucleo.PulsarTestigo())
+                m_agarre = m->globalPosition().toPoint();
             return true;
         }
         case QEvent::MouseMove:

@@ -16,8 +16,9 @@ protected:
     void transito(int32_t id, const QString& matricula) {
         dao::Database db;
         ASSERT_TRUE(AbrirBaseDatos(db));
-        db.Execute("INSERT INTO TRANSITO (IDENTI, MATRIC, PES_ENT, NUMBAS, estara) VALUES (?, ?, 9000, 1, -1)",
-                   {Variant(id), Variant(matricula)});
+        db.Execute(
+            "INSERT INTO TRANSITO (IDENTI, MATRIC, PES_ENT, NUMBAS, estara) VALUES (?, ?, 9000, 1, -1)",
+            {Variant(id), Variant(matricula)});
     }
     QFrame* testigo() { return op->Listas()->testigo; }
     static void raton(QWidget* w, QEvent::Type tipo, QPoint global) {
