@@ -77,11 +77,14 @@ void NucleoOperativa::Arrancar() {
     if (!m_timer.isActive())
         m_timer.start(
             Intervalo(), [this] { step(); }, true);
+    // the idle lists' timer acts only while Paneles.TimVisi is set
+    if (!m_visi.isActive()) m_visi.start(1000, [this] { TimVisi_Timer(); }, true);
 }
 
 void NucleoOperativa::Parar() {
     m_timer.stop();
     m_espera.stop();
+    m_visi.stop();
 }
 
 void NucleoOperativa::step() {
@@ -101,7 +104,7 @@ void NucleoOperativa::step() {
                 ParpadearAlarmas();
                 ParpadearDespeje();
             }
-            m_vista.VueloTestigo();
+            VueloTestigo();
         } else {
             ParpadearPeso();
             CicloOperacion();

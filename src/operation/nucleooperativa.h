@@ -42,6 +42,7 @@
 #include "operation/panelesoperativa.h"
 #include "operation/puertosoperativa.h"
 #include "operation/tablamedias.h"
+#include "operation/testigotransito.h"
 
 #include <QString>
 #include <cstdint>
@@ -184,11 +185,57 @@ public:
     void LiberarPlataforma(bool abortada);
 
     // ---- vehicles found by code or plate (vehiculosoperacion.cpp) -------------------------------
+    // No platform given: the platform is chosen as PlataformaAutomatica does.
+    static constexpr int16_t kSinPlataforma = -1;
+    // OperarMatricula's answer when it only put the plate in the plate field for a new entry.
+    static constexpr int16_t kSoloMatricula = 5;
     // Prepares the operation of the memorised vehicle on rs's current row: 0 refused, 1 entry
-    // as tare, 2 loaded entry, 3 exit. lista gathers the reference kinds the row carries.
-    int16_t OperarVehiculo(dao::Recordset& rs, trebuc::Variant& lista, int16_t ptf = 0);
-    // 0 nothing done, 1 the plate put in the plate field for a new entry, 3 an operation prepared.
+    // as tare, 2 loaded entry, 3 exit. lista gathers the reference kinds of a transit taken
+    // out. ptf: the platform (0 to 7), kSinPlataforma to choose one; any other is refused.
+    int16_t OperarVehiculo(dao::Recordset& rs, trebuc::Variant& lista, int16_t ptf = kSinPlataforma);
+    // 0 nothing done, kSoloMatricula the plate put in the plate field for a new entry, else the
+    // kind prepared (1 or 2 entry, 3 exit).
     int16_t OperarMatricula(const QString& matricula);
+
+    // ---- transits and memorised vehicles on the screen (h50: listasoperacion.cpp,
+    //      vehiculosoperacion.cpp, testigooperacion.cpp) --------------------------------------------
+    // The list windows the screen installs (nullptr: none; the lists count as empty). Not owned.
+    void setListas(DialogosListas* listas) { m_listas = listas; }
+    DialogosListas& Listas() const;
+    // The transit list and its action: exit, edit (stored, exit, reprint, delete).
+    void ElegirTransito(bool asumir, bool mute);
+    // The memorised-vehicle list and the chosen vehicle's operation.
+    void ElegirTaraMemorizada(bool ActConUno, bool mute);
+    // One tick of the idle-list timer (runs while Paneles.TimVisi is set).
+    void TimVisi_Timer();
+    // Selects the one platform able for the kind without asking; ok tells whether one was.
+    void PlataformaAutomatica(bool salida, bool& ok);
+    // CODVEH of the active series' latest exit; Null when it has no weighing.
+    trebuc::Variant UltimoVehiculoPesado();
+    // Adds to lista the reference kinds (1 to 10) whose code in rs's row is above 0.
+    static void ReferentesConocidos(trebuc::Variant& lista, const dao::Recordset& rs);
+    // lista (an array, ascending) with valor in its place, once; a one-element array otherwise.
+    static trebuc::Variant InsertarOrdenado(const trebuc::Variant& lista, int16_t valor);
+    // The memorised vehicle of rs's row on the screen for a new entry.
+    void VehiculoAPantalla(dao::Recordset& rs);
+    // The exit start of the transit the store remembers: the token shown with its plate, and
+    // the exit platform ptf (kSinPlataforma: the automatic choice) selected, the token then
+    // flying to it. False, nothing shown, while the screen is busy.
+    bool MostrarTestigo(int16_t ptf = kSinPlataforma);
+    // One flight step of the token (animated screens) / the token placed at once.
+    void VueloTestigo();
+    void ColocarTestigo();
+    // The operator's hold of the token: pressed (refused while it flies), moved by (dx, dy)
+    // twips, let go (over a panel: its platform for the exit; off the panels: withdrawn).
+    bool PulsarTestigo();
+    void ArrastrarTestigo(float dx, float dy);
+    void SoltarTestigo();
+    // The token taken away and its transit forgotten (one made from a memorised tare deleted).
+    void RetirarTestigo();
+    TestigoTransito Testigo;
+    bool TestigoEnVuelo = false;
+    bool TestigoArrastrado = false;
+    int16_t BotonTrans = 0, BotonTaras = 0; // mouse button held on Trans / TarasMe
 
     // ---- review of past weighings ----------------------------------------------------------
     // The review list: the chosen weighing corrected in the editor (stored, stored and printed
@@ -230,7 +277,7 @@ public:
     // The truck of a released platform is gone: the data area hidden, the buttons off.
     void CamionFuera();
     // Platform p weighs more than PesoDetectar while the detection latch is clear.
-    virtual void DetectarVehiculo(int16_t p) { (void)p; }
+    virtual void DetectarVehiculo(int16_t p);
 
     // ---- what the platforms report (AmoPlataforma) ----------------------------------------------
     void RefresError(int16_t p, int16_t ni, int16_t res) override;
@@ -378,4 +425,11 @@ private:
     int16_t m_nivelInicio = -1;    // store level before IniciarOperacion; -1 none open
     trebuc::ClockTimer m_detectar; // the shot that runs a detection outside the platform's call
     int16_t m_plataformaDetectada = -1;
+    // transits and memorised vehicles (h50)
+    DialogosListas* m_listas = nullptr;
+    trebuc::ClockTimer m_visi{m_clock}; // the idle-list timer
+    bool m_enLista = false;             // a list or its action is running
+    // The token over a panel: its platform taken for the exit and the transit shown; a
+    // refused platform withdraws it. libre: the panel found by the token's centre (a drop).
+    bool TestigoSobrePanel(bool libre);
 };

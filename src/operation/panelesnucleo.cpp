@@ -337,8 +337,10 @@ void NucleoOperativa::ColocarPanel(int16_t i) {
 }
 
 void NucleoOperativa::RefrescarPaneles() {
-    if (!m_animacion)
+    if (!m_animacion) {
         for (int16_t i = 0; i < PanelesOperativa::kPaneles; ++i)
             ColocarPanel(i);
+        ColocarTestigo();
+    }
     m_vista.RefrescarPaneles();
 }

@@ -134,4 +134,18 @@ public:
     virtual bool SeleccionTaraMemo(QString& codigo, bool actConUno, bool mute) = 0;
     virtual void DesmontarTaraMemo() = 0;
     virtual bool TaraMemoCargada() const = 0;
+    // The column options of the transit list (at x, y pixels on the screen, over a button
+    // ancho wide) and of the memorised-vehicle list: 2 when applied and the list is to be
+    // shown now; 0 while no options window is installed.
+    virtual int16_t OpcionesTransitos(int x, int y, int ancho) {
+        (void)x;
+        (void)y;
+        (void)ancho;
+        return 0;
+    }
+    virtual int16_t OpcionesTaras(int x, int y) {
+        (void)x;
+        (void)y;
+        return 0;
+    }
 };

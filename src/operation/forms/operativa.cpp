@@ -3,6 +3,7 @@
 #include "dialogs/forms/mediane.h"
 #include "operation/camposreferencia.h"
 #include "operation/forms/areadatos.h"
+#include "operation/forms/listaspantalla.h"
 #include "operation/forms/panelespantalla.h"
 
 #include "compat/dde/canaldde.h"
@@ -57,6 +58,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     m_campos = std::make_unique<CamposReferencia>(*m_nucleo);
     m_area = new AreaDatos(*m_nucleo, *m_campos, GalletaDatos);
     CrearBase();
+    m_listasPantalla = new ListasPantalla(*m_nucleo, m_fondo, PanelBase, Trans, TarasMe, lbNota);
     MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
         MostrarCampo(c);
@@ -122,6 +124,8 @@ void Operativa::AbrirPortal() {
 Operativa::~Operativa() {
     if (m_cargado) Descargar();
     // the panels watch the core: they go first
+    delete m_listasPantalla;
+    m_listasPantalla = nullptr;
     delete m_paneles;
     m_paneles = nullptr;
     delete m_area;
@@ -130,6 +134,10 @@ Operativa::~Operativa() {
     m_nucleo.reset();
     m_base.Close();
     if (PantallaOperativaActual() == this) setPantallaOperativa(nullptr);
+}
+
+bool Operativa::TestigoVisible() const {
+    return m_nucleo && m_nucleo->TestigoVisible;
 }
 
 Plataforma* Operativa::ObjetoPlataforma(int16_t p) const {

@@ -23,6 +23,7 @@
 #include <memory>
 
 class IconoBandeja;
+class ListasPantalla;
 class PanelesPantalla;
 class AreaDatos;
 class CamposReferencia;
@@ -112,6 +113,9 @@ public:
     static constexpr int kAltoBase = 88;
     // The platform object of platform p while it is in use; nullptr otherwise.
     Plataforma* ObjetoPlataforma(int16_t p) const;
+    // Transits and memorised vehicles: the list buttons' reactions and the transit token.
+    ListasPantalla* Listas() const { return m_listasPantalla; }
+    bool TestigoVisible() const override;
 
 
 Q_SIGNALS:
@@ -156,4 +160,5 @@ private:
     QLabel* m_fondo = nullptr;
     ShapeControl* m_shn = nullptr; // the note's outline
     zumbel::Boton* m_masCosas = nullptr;
+    ListasPantalla* m_listasPantalla = nullptr; // transits and memorised vehicles (h50)
 };
