@@ -3,7 +3,7 @@
 #include "dialogs/forms/filtrocaracteres.h"
 #include "operation/camposreferencia.h"
 #include "operation/nucleooperativa.h"
-#include "operation/paginareferencias.h"
+#include "operation/paginadotouch.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/serviciomensajes.h"
@@ -260,6 +260,21 @@ void AreaDatos::CambioFoco(int16_t ix) {
 
 void AreaDatos::sethWndCpo(QWidget* destino) {
     m_foco->sethWnd(destino);
+}
+
+QWidget* AreaDatos::hWndCpo() const {
+    if (m_n.Pantalla.Visible(Campo::Pes) && CajaPeso)
+        if (QWidget* pes = CajaPeso()) return pes;
+    return qobject_cast<QWidget*>(m_foco->hWnd());
+}
+
+void AreaDatos::setConTeclado(bool X) {
+    m_foco->setConTeclado(X);
+    if (TeclaTactil) TeclaTactil(!X && General().TouchScreen);
+}
+
+bool AreaDatos::ConTeclado() const {
+    return m_foco->ConTeclado();
 }
 
 void AreaDatos::ClicEnCampo(QWidget* ctl) {

@@ -55,6 +55,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     // the data-entry fields, bound to the core's model
     m_campos = std::make_unique<CamposReferencia>(*m_nucleo);
     m_area = new AreaDatos(*m_nucleo, *m_campos, GalletaDatos);
+    EnlazarToque();
     CrearBase();
     MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
