@@ -15,9 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CamposReferencia;
 class Enfocar;
+class FieldAccess;
 class NucleoOperativa;
 class QLabel;
 class QLineEdit;
@@ -92,6 +94,7 @@ private:
     std::array<int, ReglasCampos::kFilas> m_altos{};
     int m_topMatricula = 0;
     QFrame* m_linea = nullptr;
+    std::unique_ptr<FieldAccess> m_acceso;
     Enfocar* m_foco = nullptr;
     bool m_comprobandoRemolque = false;
 };
