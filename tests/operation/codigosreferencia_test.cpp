@@ -34,7 +34,8 @@ protected:
     }
     QList<int32_t> codigos() {
         QList<int32_t> l;
-        dao::Recordset rs = db.OpenRecordset("SELECT CODCLI FROM CLIENTE ORDER BY CODCLI", dao::dbOpenSnapshot);
+        dao::Recordset rs =
+            db.OpenRecordset("SELECT CODCLI FROM CLIENTE ORDER BY CODCLI", dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             l << rs.Value(0).toLong();
         return l;
@@ -70,7 +71,8 @@ TEST(OtraEstacionCodigos, RunsOrders) {
             break;
         case 'w':
             respuesta = correr([&] {
-                db.Execute("INSERT INTO CLIENTE (CODCLI, NOMCLI) SELECT MAX(CODCLI) + 1, 'OTRA' FROM CLIENTE");
+                db.Execute(
+                    "INSERT INTO CLIENTE (CODCLI, NOMCLI) SELECT MAX(CODCLI) + 1, 'OTRA' FROM CLIENTE");
             });
             break;
         case 'C':

@@ -64,7 +64,8 @@ void ApilarEnBanda(QWidget* ctl, int& y) {
 } // namespace
 
 opsTouch::opsTouch(QWidget* amo, int16_t t)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_amo(amo), m_tipo(t) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_amo(amo),
+      m_tipo(t) {
     setObjectName(QStringLiteral("opsTouch"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -169,9 +170,9 @@ opsTouch* opsTouch::Actual() {
 }
 
 quint32 opsTouch::ColorDeTipo(int16_t t, quint32 actual) {
-    static constexpr int kColores[10][3] = {{128, 128, 255}, {192, 192, 255}, {192, 255, 192}, {255, 192, 255},
-                                            {255, 255, 192}, {255, 192, 192}, {255, 255, 255}, {0, 255, 0},
-                                            {255, 0, 255},   {0, 255, 255}};
+    static constexpr int kColores[10][3] = {
+        {128, 128, 255}, {192, 192, 255}, {192, 255, 192}, {255, 192, 255}, {255, 255, 192},
+        {255, 192, 192}, {255, 255, 255}, {0, 255, 0},     {255, 0, 255},   {0, 255, 255}};
     if (t < 1 || t > 10) return actual;
     const int* c = kColores[t - 1];
     return quint32(c[0]) | quint32(c[1]) << 8 | quint32(c[2]) << 16;

@@ -41,8 +41,8 @@ public:
     int16_t Tipo() const { return m_tipo; }
     QWidget* Amo() const { return m_amo; }
     const PaginadoTouch& Pagina() const { return *m_pagina; }
-    QFrame* Marco(int i) const { return m_marcos[i - 1]; }     // 1..9
-    QLabel* lbTexto(int i) const { return m_textos[i - 1]; }   // 1..9
+    QFrame* Marco(int i) const { return m_marcos[i - 1]; }   // 1..9
+    QLabel* lbTexto(int i) const { return m_textos[i - 1]; } // 1..9
     ShapeControl* shBoton(int i) const { return m_caras[i - 1]; }
     flatButt* Boton(int i) const { return m_botones[i - 1]; }
     QFrame* BandaControl() const { return m_banda; }

@@ -68,7 +68,9 @@ protected:
         return l;
     }
     // A press in the middle of a flat button's face.
-    static void pulsar(QFrame* marco) { QTest::mouseClick(marco, Qt::LeftButton, {}, marco->rect().center()); }
+    static void pulsar(QFrame* marco) {
+        QTest::mouseClick(marco, Qt::LeftButton, {}, marco->rect().center());
+    }
 
     Dueno dueno;
 };

@@ -63,7 +63,8 @@ public:
             foco.SaltoFoco(t);
         } else if (auto* caja = qobject_cast<QLineEdit*>(foco.ControlEnfocado())) {
             for (int c = 0; c < DatosPantalla::kCampos; ++c)
-                if (area->Control(static_cast<Campo>(c)) == caja) m_n.Pantalla.setTexto(static_cast<Campo>(c), X);
+                if (area->Control(static_cast<Campo>(c)) == caja)
+                    m_n.Pantalla.setTexto(static_cast<Campo>(c), X);
         }
         if (!foco.BuscaPrimeroVacio()) opsTouch::Descargar();
     }
@@ -190,7 +191,8 @@ TEST_F(PesadaTactilTest, AnEntryPickedByTouchAndItsExitWithShrinkage) {
     pl().pesar(0);
     ciclos(2);
     EXPECT_EQ(n().PlataformaEnOperacion, -1);
-    dao::Recordset t = db.OpenRecordset("SELECT IDENTI, CODCLI, CODPRD, CODTRP FROM TRANSITO", dao::dbOpenSnapshot);
+    dao::Recordset t =
+        db.OpenRecordset("SELECT IDENTI, CODCLI, CODPRD, CODTRP FROM TRANSITO", dao::dbOpenSnapshot);
     ASSERT_FALSE(t.Eof());
     const int32_t id = t.Value(0).toLong();
     EXPECT_EQ(t.Value(1).toLong(), 8);
@@ -219,8 +221,8 @@ TEST_F(PesadaTactilTest, AnEntryPickedByTouchAndItsExitWithShrinkage) {
     pl().pesar(54000);
     ciclos(2);
     EXPECT_EQ(nivel(), 0);
-    dao::Recordset p =
-        db.OpenRecordset("SELECT CODCLI, CODPRD, CODTRP, PES_ENT, PES_SAL, MERMA FROM PESADA", dao::dbOpenSnapshot);
+    dao::Recordset p = db.OpenRecordset("SELECT CODCLI, CODPRD, CODTRP, PES_ENT, PES_SAL, MERMA FROM PESADA",
+                                        dao::dbOpenSnapshot);
     ASSERT_FALSE(p.Eof());
     EXPECT_EQ(p.Value(0).toLong(), 8);
     EXPECT_EQ(p.Value(1).toLong(), 3);
