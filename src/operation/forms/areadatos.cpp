@@ -3,12 +3,13 @@
 #include "dialogs/forms/filtrocaracteres.h"
 #include "operation/camposreferencia.h"
 #include "operation/nucleooperativa.h"
-#include "operation/paginareferencias.h"
+#include "operation/paginadotouch.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/serviciomensajes.h"
 #include "ui/toolkit/enfocar.h"
 #include "ui/toolkit/kyb.h"
+#include "ui/toolkit/qtfieldaccess.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -46,6 +47,19 @@ int teclaWindows(int qtKey) {
         return -1;
     }
 }
+
+// A box in a row the layout hid is no field to focus, though the box itself is not hidden.
+class AccesoArea : public QtFieldAccess {
+public:
+    explicit AccesoArea(const QWidget* area) : m_area(area) {}
+    bool visible(QObject* control) override {
+        auto* w = qobject_cast<QWidget*>(control);
+        return w && w->isVisibleTo(m_area);
+    }
+
+private:
+    const QWidget* m_area;
+};
 
 } // namespace
 
@@ -123,7 +137,11 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
     RefrescarTodo();
 }
 
-AreaDatos::~AreaDatos() = default;
+AreaDatos::~AreaDatos() {
+    // the ring reads the boxes through the area's access: it goes first
+    delete m_foco;
+    m_foco = nullptr;
+}
 
 QFrame* AreaDatos::nuevaFila(ReglasCampos::Fila f, const QString& nombre, const QString& titulo) {
     auto* fila = new QFrame(this);
@@ -168,7 +186,8 @@ QLineEdit* AreaDatos::Caja(Campo c) const {
 }
 
 void AreaDatos::construirAnillo() {
-    m_foco = new Enfocar(this);
+    m_acceso = std::make_unique<AccesoArea>(this);
+    m_foco = new Enfocar(*m_acceso, QtFieldAccess::screenSettings(), this);
     m_foco->CargaParams(this, 0);
     connect(m_foco, &Enfocar::Cambio, this, &AreaDatos::CambioFoco);
     for (int16_t ix = 0; ix < 15; ++ix) {
@@ -260,6 +279,21 @@ void AreaDatos::CambioFoco(int16_t ix) {
 
 void AreaDatos::sethWndCpo(QWidget* destino) {
     m_foco->sethWnd(destino);
+}
+
+QWidget* AreaDatos::hWndCpo() const {
+    if (m_n.Pantalla.Visible(Campo::Pes) && CajaPeso)
+        if (QWidget* pes = CajaPeso()) return pes;
+    return qobject_cast<QWidget*>(m_foco->hWnd());
+}
+
+void AreaDatos::setConTeclado(bool X) {
+    m_foco->setConTeclado(X);
+    if (TeclaTactil) TeclaTactil(!X && General().TouchScreen);
+}
+
+bool AreaDatos::ConTeclado() const {
+    return m_foco->ConTeclado();
 }
 
 void AreaDatos::ClicEnCampo(QWidget* ctl) {

@@ -15,14 +15,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CamposReferencia;
 class Enfocar;
+class FieldAccess;
 class NucleoOperativa;
 class QLabel;
 class QLineEdit;
 
-class AreaDatos : public QFrame {
+class AreaDatos : public QFrame, public ClienteTeclado {
     Q_OBJECT
 public:
     AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget* parent = nullptr);
@@ -59,7 +61,16 @@ public:
     std::function<void(int16_t tipo, int x, int y)> AbrirSelector;
 
     // The keyboard's target set from outside (the lookup popup's box); nullptr clears it.
-    void sethWndCpo(QWidget* destino);
+    void sethWndCpo(QWidget* destino) override;
+    // The on-screen keyboard's side of the screen: its keys go to the manual weight box while
+    // that shows, else to the focused field (or the target set from outside); while it shows,
+    // the ring keeps the focused field above it and the touch key is hidden.
+    QWidget* hWndCpo() const override;
+    void setConTeclado(bool X) override;
+    bool ConTeclado() const;
+    // The screen gives the manual weight box and the touch key's visibility.
+    std::function<QWidget*()> CajaPeso;
+    std::function<void(bool)> TeclaTactil;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -83,6 +94,7 @@ private:
     std::array<int, ReglasCampos::kFilas> m_altos{};
     int m_topMatricula = 0;
     QFrame* m_linea = nullptr;
+    std::unique_ptr<FieldAccess> m_acceso;
     Enfocar* m_foco = nullptr;
     bool m_comprobandoRemolque = false;
 };

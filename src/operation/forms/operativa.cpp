@@ -57,6 +57,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     // the data-entry fields, bound to the core's model
     m_campos = std::make_unique<CamposReferencia>(*m_nucleo);
     m_area = new AreaDatos(*m_nucleo, *m_campos, GalletaDatos);
+    EnlazarToque();
     CrearBase();
     m_listasPantalla = new ListasPantalla(*m_nucleo, m_fondo, PanelBase, Trans, TarasMe, lbNota);
     MostrarSerie();

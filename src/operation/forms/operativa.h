@@ -144,6 +144,9 @@ private:
     void MostrarCampo(Campo c);
     void RepeTikPulsado(int boton);
     void RepeTikSoltado();
+    // Touch mode: the data area's focus changes open the picker or the keyboard
+    // (operativa_toque.cpp).
+    void EnlazarToque();
     PanelesPantalla* m_paneles = nullptr;
     std::unique_ptr<CamposReferencia> m_campos;
     AreaDatos* m_area = nullptr;

@@ -5,6 +5,7 @@
 #include "support/operacionprueba.h"
 #include "support/screenshot.h"
 #include "ui/toolkit/enfocar.h"
+#include "ui/toolkit/kyb.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -224,3 +225,30 @@ TEST_F(AreaDatosTest, EveryRowOfAnEntry) {
 }
 
 } // namespace
+
+TEST_F(AreaDatosTest, TheKeyboardTypesIntoTheWeightBoxWhileItShowsElseIntoTheFocusedField) {
+    QLineEdit pes;
+    area->CajaPeso = [&]() -> QWidget* { return &pes; };
+    QList<bool> teclaTactil;
+    area->TeclaTactil = [&](bool visible) { teclaTactil << visible; };
+    enfocar(Campo::cdCli);
+    EXPECT_EQ(area->hWndCpo(), caja(Campo::cdCli));
+    n().Pantalla.setVisible(Campo::Pes, true);
+    kyB::EnviarCaracter(area->hWndCpo(), '5');
+    EXPECT_EQ(pes.text(), "5");
+    EXPECT_EQ(caja(Campo::cdCli)->text(), "");
+    n().Pantalla.setVisible(Campo::Pes, false);
+    // the lookup popup's box wins until it is cleared
+    QLineEdit popup;
+    area->sethWndCpo(&popup);
+    EXPECT_EQ(area->hWndCpo(), &popup);
+    area->sethWndCpo(nullptr);
+    EXPECT_EQ(area->hWndCpo(), caja(Campo::cdCli));
+    // the touch key hides while the keyboard shows, in touch mode only
+    General().TouchScreen = true;
+    area->setConTeclado(true);
+    area->setConTeclado(false);
+    General().TouchScreen = false;
+    area->setConTeclado(false);
+    EXPECT_EQ(teclaTactil, (QList<bool>{false, true, false}));
+}

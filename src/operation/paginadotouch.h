@@ -10,7 +10,7 @@
 
 class SvrDat;
 
-class PaginaReferencias {
+class PaginadoTouch {
 public:
     static constexpr int kFilas = 9;
 
@@ -20,7 +20,7 @@ public:
     };
 
     // The list of kind t from the service; the first page.
-    PaginaReferencias(SvrDat& servicio, int16_t t);
+    PaginadoTouch(SvrDat& servicio, int16_t t);
 
     int Primera() const { return m_primera; }
     bool PuedeSubir() const { return m_primera > 0; }

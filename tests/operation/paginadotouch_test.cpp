@@ -1,4 +1,4 @@
-#include "operation/paginareferencias.h"
+#include "operation/paginadotouch.h"
 #include "support/operacionprueba.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@ using trebuc::Variant;
 
 namespace {
 
-class PaginaReferenciasTest : public OperacionPrueba {
+class PaginadoTouchTest : public OperacionPrueba {
 protected:
     // n customers whose names sort as their codes do.
     void clientes(int n) {
@@ -15,7 +15,7 @@ protected:
             db.Execute("INSERT INTO CLIENTE (CODCLI, NOMCLI) VALUES (?, ?)",
                        {Variant(int32_t(i)), Variant(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')))});
     }
-    static QList<int32_t> codigos(const PaginaReferencias& p) {
+    static QList<int32_t> codigos(const PaginadoTouch& p) {
         QList<int32_t> c;
         for (const auto& r : p.Filas())
             c << r.codigo;
@@ -23,9 +23,9 @@ protected:
     }
 };
 
-TEST_F(PaginaReferenciasTest, TwelveRowsPageOneRowPerPress) {
+TEST_F(PaginadoTouchTest, TwelveRowsPageOneRowPerPress) {
     clientes(12);
-    PaginaReferencias p(n().Servicio, 1);
+    PaginadoTouch p(n().Servicio, 1);
     EXPECT_EQ(codigos(p), (QList<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_FALSE(p.PuedeSubir());
     EXPECT_TRUE(p.PuedeBajar());
@@ -44,16 +44,16 @@ TEST_F(PaginaReferenciasTest, TwelveRowsPageOneRowPerPress) {
     EXPECT_EQ(codigos(p).first(), 3);
 }
 
-TEST_F(PaginaReferenciasTest, AShortListAndAnEmptyOne) {
+TEST_F(PaginadoTouchTest, AShortListAndAnEmptyOne) {
     clientes(3);
-    PaginaReferencias p(n().Servicio, 1);
+    PaginadoTouch p(n().Servicio, 1);
     EXPECT_EQ(codigos(p), (QList<int32_t>{1, 2, 3}));
     EXPECT_FALSE(p.PuedeSubir());
     EXPECT_FALSE(p.PuedeBajar());
-    PaginaReferencias vacia(n().Servicio, 2);
+    PaginadoTouch vacia(n().Servicio, 2);
     EXPECT_TRUE(vacia.Filas().isEmpty());
     EXPECT_FALSE(vacia.PuedeBajar());
-    EXPECT_EQ(PaginaReferencias::Codigo6(42), "000042");
+    EXPECT_EQ(PaginadoTouch::Codigo6(42), "000042");
 }
 
 TEST(DecidirFoco, TouchModeOpensThePickerOnReferencesAndTheKeyboardElsewhere) {

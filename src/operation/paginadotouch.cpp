@@ -1,14 +1,14 @@
-#include "operation/paginareferencias.h"
+#include "operation/paginadotouch.h"
 
 #include "compat/trebuc/utilidades.h"
 #include "data/svrdat.h"
 
-PaginaReferencias::PaginaReferencias(SvrDat& servicio, int16_t t) : m_rs(servicio.ListaReferentes(t, true)) {
+PaginadoTouch::PaginadoTouch(SvrDat& servicio, int16_t t) : m_rs(servicio.ListaReferentes(t, true)) {
     m_vacia = m_rs.isNothing() || m_rs.Eof();
     leer();
 }
 
-void PaginaReferencias::leer() {
+void PaginadoTouch::leer() {
     m_filas.clear();
     m_hayMas = false;
     if (m_vacia) return;
@@ -21,19 +21,19 @@ void PaginaReferencias::leer() {
     m_hayMas = !m_rs.Eof();
 }
 
-void PaginaReferencias::Subir() {
+void PaginadoTouch::Subir() {
     if (!PuedeSubir()) return;
     --m_primera;
     leer();
 }
 
-void PaginaReferencias::Bajar() {
+void PaginadoTouch::Bajar() {
     if (!PuedeBajar()) return;
     ++m_primera;
     leer();
 }
 
-QString PaginaReferencias::Codigo6(int32_t codigo) {
+QString PaginadoTouch::Codigo6(int32_t codigo) {
     return QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'));
 }
 
