@@ -24,6 +24,9 @@
 
 class IconoBandeja;
 class PanelesPantalla;
+class PesosPantalla;
+class TeclasOperativa;
+class TeclasPantalla;
 class AreaDatos;
 class CamposReferencia;
 class NucleoOperativa;
@@ -100,6 +103,12 @@ public:
     // The platform object of platform p while it is in use; nullptr otherwise.
     Plataforma* ObjetoPlataforma(int16_t p) const;
 
+    // ---- keys, weights and the manual weight box (operativa_teclas.cpp) ----
+    // The key table every key of this window passes first.
+    TeclasOperativa& Teclas() const;
+    // The weights of the operation and the manual weight box.
+    PesosPantalla* Galleta2 = nullptr;
+    void ColorPesoVivo(bool X) override;
 
 Q_SIGNALS:
     // A field of the data-entry model changed its text or a flag.
@@ -108,7 +117,6 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -127,6 +135,10 @@ private:
     void MostrarCampo(Campo c);
     void RepeTikPulsado(int boton);
     void RepeTikSoltado();
+    // keys and weights (operativa_teclas.cpp)
+    void PrepararTeclas();
+    void ColocarGalleta2();
+    TeclasPantalla* m_teclas = nullptr;
     PanelesPantalla* m_paneles = nullptr;
     std::unique_ptr<CamposReferencia> m_campos;
     AreaDatos* m_area = nullptr;
