@@ -259,7 +259,9 @@ TEST_F(TeclasTest, HoldingSForASecondWhileIdleSwitchesTheSeries) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         pantalla.llamadas.clear();
-        if (c.seleccionada) ASSERT_TRUE(n().SeleccionarPlataforma(0, false));
+        if (c.seleccionada) {
+            ASSERT_TRUE(n().SeleccionarPlataforma(0, false));
+        }
         EXPECT_EQ(pulsar(T::kS), !c.seleccionada);
         // the keyboard repeats a held key as release and press
         for (int t = 100; t < c.retenido; t += 100) {
@@ -350,6 +352,18 @@ TEST_F(TeclasTest, ASwitchTogglesItsPanelOnlyWhileTheScreenIsFree) {
     EXPECT_EQ(conPanel(), (std::vector<int16_t>{0}));
     EXPECT_FALSE(n().Paneles.Interruptor[2]);
     EXPECT_EQ(avisos, (std::vector<int16_t>{-1, -1})) << "the switches are drawn back";
+}
+
+TEST_F(TeclasTest, TheValuationOfAnExitFollowsTheTypedAndTheEntryWeights) {
+    ASSERT_TRUE(n().SeleccionarPlataforma(0, true));
+    DatosPantalla& d = n().Pantalla;
+    d.EntradaCargada = false;
+    d.setTexto(Campo::Precio, QStringLiteral("2.50"));
+    d.setTexto(Campo::Peso_E, QStringLiteral("5000"));
+    d.setTexto(Campo::Pes, QStringLiteral("14000"));
+    EXPECT_EQ(d.Texto(Campo::Importe), QStringLiteral("22,500.00"));
+    d.setTexto(Campo::Peso_E, QStringLiteral("4000"));
+    EXPECT_EQ(d.Texto(Campo::Importe), QStringLiteral("25,000.00"));
 }
 
 TEST(ColorPesoA, OnlyATypedWeightIsYellow) {

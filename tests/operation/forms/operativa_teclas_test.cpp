@@ -4,6 +4,7 @@
 #include "controls/roundbutton/boton.h"
 #include "operation/forms/areadatos.h"
 #include "operation/forms/codigotecla.h"
+#include "operation/forms/panelplataforma.h"
 #include "operation/forms/pesospantalla.h"
 #include "operation/teclasoperativa.h"
 #include "pantallaprueba.h"
@@ -67,6 +68,29 @@ TEST(CodigoTecla, DigitsAreReadFromTheKeyPressed) {
     }
     EXPECT_EQ(MascaraTecla(Qt::ShiftModifier | Qt::ControlModifier), 3);
     EXPECT_EQ(MascaraTecla(Qt::AltModifier | Qt::KeypadModifier), 4);
+}
+
+TEST(BarraErrores, ItsWidthFollowsTheCountAndItStaysCentred) {
+    PanelPlataforma panel;
+    PanelesOperativa::Panel p;
+    p.plataforma = 0;
+    QWidget* barra = panel.errCnt();
+    const int centro = barra->x() + barra->width() / 2;
+    const int lleno = barra->width();
+    const struct {
+        bool errores;
+        float ancho;
+        int px;
+    } casos[] = {{true, 0.5f, lleno / 2}, {true, 1.0f, lleno}, {false, 0.0f, -1}};
+    for (const auto& c : casos) {
+        p.errores = c.errores;
+        p.anchoErrores = c.ancho;
+        panel.Mostrar(p);
+        EXPECT_EQ(barra->isVisibleTo(&panel), c.errores) << c.ancho;
+        if (!c.errores) continue;
+        EXPECT_EQ(barra->width(), c.px);
+        EXPECT_NEAR(barra->x() + barra->width() / 2, centro, 1);
+    }
 }
 
 TEST_F(TeclasPantallaTest, ShortcutsActWhileADataFieldHasTheFocusAndDigitsAreTyped) {
