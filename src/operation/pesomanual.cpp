@@ -42,5 +42,9 @@ void NucleoOperativa::ReaccionesPesos() {
             p.setTexto(Campo::Neto2, n1);
     });
     d.AlCambiar(Campo::Pes, [this] { NetosPesoManual(); });
-    d.AlCambiar(Campo::Peso_E, [this] { NetosPesoManual(); });
+    d.AlCambiar(Campo::Peso_E, [this] {
+        NetosPesoManual();
+        // the typed weight's valuation follows the entry weight too
+        if (ModoSalida && !Pantalla.Vacio(Campo::Pes)) CalcularImportes();
+    });
 }

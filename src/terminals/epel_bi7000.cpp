@@ -7,7 +7,7 @@ using trebuc::Variant;
 
 namespace {
 const Variant kSinFin;
-const Variant kFinETX(int16_t(TramaBI7000::ETX));
+const Variant kFinETX{int16_t(TramaBI7000::ETX)};
 } // namespace
 
 epel_BI7000::epel_BI7000(ReservaDispositivos& reserva, trebuc::Clock* clock)

@@ -5,6 +5,7 @@
 #include "operation/forms/areadatos.h"
 #include "operation/forms/listaspantalla.h"
 #include "operation/forms/panelespantalla.h"
+#include "operation/teclasoperativa.h"
 
 #include "compat/dde/canaldde.h"
 #include "compat/trebuc/vbconv.h"
@@ -47,12 +48,8 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     // the panels are drawn from the core's panel state; a press asks for its platform
     m_paneles = new PanelesPantalla(*m_nucleo, ZonaPaneles);
     connect(m_paneles, &PanelesPantalla::PanelPulsado, this, [this](int16_t p) { m_nucleo->PedirPlataforma(p); });
-    connect(m_paneles, &PanelesPantalla::InterruptorPulsado, this, [this](int16_t p) {
-        if (m_nucleo->TienePanel(p))
-            QuitarPanel(p);
-        else
-            MostrarPanel(p);
-    });
+    connect(m_paneles, &PanelesPantalla::InterruptorPulsado, this,
+            [this](int16_t p) { Teclas().ConmutarPanel(p); });
     m_nucleo->Paneles.Cargada = true;
     // the data-entry fields, bound to the core's model
     m_campos = std::make_unique<CamposReferencia>(*m_nucleo);
@@ -60,6 +57,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     EnlazarToque();
     CrearBase();
     m_listasPantalla = new ListasPantalla(*m_nucleo, m_fondo, PanelBase, Trans, TarasMe, lbNota);
+    PrepararTeclas();
     MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
         MostrarCampo(c);
@@ -73,43 +71,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
 void Operativa::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     DisponerBase();
-}
-
-void Operativa::keyPressEvent(QKeyEvent* e) {
-    const int codigo = TecladoPantalla::CodigoVirtual(e->key(), e->modifiers());
-    if (codigo == 107 || codigo == 187) { // plus
-        e->accept();
-        AbrirPortal();
-        return;
-    }
-    if (!e->isAutoRepeat()) {
-        const int16_t tipo = e->key() == Qt::Key_F1   ? TipoOperacion::EntradaTara
-                             : e->key() == Qt::Key_F2 ? TipoOperacion::EntradaCarga
-                             : e->key() == Qt::Key_F4 ? TipoOperacion::Salida
-                                                      : 0;
-        if (tipo != 0 && e->modifiers() == Qt::NoModifier) {
-            e->accept();
-            m_nucleo->ArranqueManual(tipo);
-            return;
-        }
-    }
-    const int16_t paso = e->key() == Qt::Key_Up                                    ? 1
-                         : e->key() == Qt::Key_Down                                ? -1
-                         : (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) ? 0
-                                                                                   : 2;
-    if (paso != 2) {
-        const Qt::KeyboardModifiers m = e->modifiers();
-        const int16_t shift =
-            static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                                 (m & Qt::AltModifier ? 4 : 0));
-        bool hecho = false;
-        m_nucleo->MermaPorTeclado(shift, paso, hecho);
-        if (hecho) {
-            e->accept();
-            return;
-        }
-    }
-    QMainWindow::keyPressEvent(e);
+    ColocarGalleta2();
 }
 
 void Operativa::AbrirPortal() {

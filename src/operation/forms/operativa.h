@@ -25,6 +25,9 @@
 class IconoBandeja;
 class ListasPantalla;
 class PanelesPantalla;
+class PesosPantalla;
+class TeclasOperativa;
+class TeclasPantalla;
 class AreaDatos;
 class CamposReferencia;
 class NucleoOperativa;
@@ -117,6 +120,12 @@ public:
     ListasPantalla* Listas() const { return m_listasPantalla; }
     bool TestigoVisible() const override;
 
+    // ---- keys, weights and the manual weight box (operativa_teclas.cpp) ----
+    // The key table every key of this window passes first.
+    TeclasOperativa& Teclas() const;
+    // The weights of the operation and the manual weight box.
+    PesosPantalla* Galleta2 = nullptr;
+    void ColorPesoVivo(bool X) override;
 
 Q_SIGNALS:
     // A field of the data-entry model changed its text or a flag.
@@ -125,7 +134,6 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -147,6 +155,10 @@ private:
     // Touch mode: the data area's focus changes open the picker or the keyboard
     // (operativa_toque.cpp).
     void EnlazarToque();
+    // keys and weights (operativa_teclas.cpp)
+    void PrepararTeclas();
+    void ColocarGalleta2();
+    TeclasPantalla* m_teclas = nullptr;
     PanelesPantalla* m_paneles = nullptr;
     std::unique_ptr<CamposReferencia> m_campos;
     AreaDatos* m_area = nullptr;
