@@ -22,8 +22,8 @@ public:
     void RefrescoTransitos() override {}
     void DesmontarTransitos() override {}
     bool TransitosCargada() const override { return false; }
-    bool SeleccionTaraMemo(int32_t& codigo, bool, bool) override {
-        codigo = 0;
+    bool SeleccionTaraMemo(QString& codigo, bool, bool) override {
+        codigo.clear();
         return false;
     }
     void DesmontarTaraMemo() override {}
@@ -112,19 +112,14 @@ void NucleoOperativa::ElegirTaraMemorizada(bool ActConUno, bool mute) {
     EnLista enLista(m_enLista);
     Paneles.TimVisi = false;
     try {
-        int32_t codigo = 0;
+        QString codigo;
         if (!Listas().SeleccionTaraMemo(codigo, ActConUno, mute)) {
             VehiculoDetectado = true;
             return;
         }
         BotonTaras = 0;
         const QString sql = QStringLiteral("SELECT * FROM VEHICU WHERE CODVEH = ?");
-        dao::Recordset rs =
-            Almacen.Base().OpenRecordset(sql, dao::dbOpenDynaset, {Variant(QString::number(codigo))});
-        // codes are kept with leading zeros
-        if (rs.Eof())
-            rs = Almacen.Base().OpenRecordset(sql, dao::dbOpenDynaset,
-                                              {Variant(Utilidades::CerosIzquierda(codigo, 6))});
+        dao::Recordset rs = Almacen.Base().OpenRecordset(sql, dao::dbOpenDynaset, {Variant(codigo)});
         if (rs.Eof()) return;
         Variant lista;
         if (OperarVehiculo(rs, lista) == 0) Paneles.TimVisi = General().VehiculosSiempreVisible;

@@ -294,8 +294,6 @@ public:
     bool FaseOrdenCarga(const QString& id, int16_t f) override;
 
     // ---- outside requests and terminal data (peticionesexternas.cpp) ----------------------------
-    // The platform of a request that comes from the DDE topic: none.
-    static constexpr int16_t kSinPlataforma = -1;
     // A request by plate: true when an operation was requested (PeticionExterna holds its kind).
     bool UnaMatricula(const QString& ma);
     // codigo with only the characters 32 to 122 kept, apostrophe dropped.

@@ -18,25 +18,6 @@ namespace Fase = FaseOperacion;
 
 namespace {
 
-// The columns of a VEHICU row holding reference kinds 1 to 10.
-constexpr const char* kColumnasReferencia[] = {"CODCLI", "CODPRV", "CODPRD", "CODTRP", "CODAX1",
-                                               "CODAX2", "CODAX3", "CODAX4", "CODAX5", "CODAX6"};
-
-// A code column's value above 0 (Null and text that is no number count as 0).
-bool CodigoPuesto(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) return false;
-    if (!v.isNumeric() && !TextoNumerico(v.toString())) return false;
-    return v.toDouble() > 0;
-}
-
-// The kinds, ascending, whose code the row carries; Empty when none.
-Variant ReferentesDeFila(const dao::Recordset& rs) {
-    trebuc::VariantList lista;
-    for (int16_t t = 1; t <= 10; ++t)
-        if (CodigoPuesto(rs.Value(QLatin1String(kColumnasReferencia[t - 1])))) lista.append(Variant(t));
-    return lista.isEmpty() ? Variant() : Variant(lista);
-}
-
 int16_t UsoDeTipo(int16_t t) {
     const ConfigGeneral& g = General();
     switch (t) {
@@ -74,24 +55,10 @@ bool NucleoOperativa::UnaMatricula(const QString& ma) {
     PeticionExterna = 10;
     int16_t k = 0;
     try {
+        // 1 or 2 an entry prepared, 3 an exit; a plate only placed in the plate field requests
+        // nothing
         const int16_t r = OperarMatricula(ma);
-        if (r != 0 && PlataformaEnOperacion >= 0) {
-            if (ModoSalida) {
-                k = TipoOperacion::Salida;
-            } else {
-                // a memorised vehicle prepared for its entry is weighed in, as it enters; a plate
-                // only placed in the plate field requests nothing
-                const auto filas = Almacen.Base().ReadRows(
-                    QStringLiteral("SELECT BtoEnt FROM VEHICU WHERE UCASE(MATRIC) = UCASE(?)"),
-                    {Variant(ma)});
-                if (r == TipoOperacion::EntradaCarga)
-                    k = TipoOperacion::EntradaCarga;
-                else if (!filas.isEmpty())
-                    k = filas.first().value(0).isNull() || !filas.first().value(0).toBool()
-                            ? TipoOperacion::EntradaTara
-                            : TipoOperacion::EntradaCarga;
-            }
-        }
+        if (PlataformaEnOperacion >= 0 && r >= TipoOperacion::EntradaTara && r <= TipoOperacion::Salida) k = r;
     } catch (const trebuc::VbError& e) {
         PeticionExterna = 0;
         MostrarErrorBaseDatos(e);
@@ -109,7 +76,8 @@ bool NucleoOperativa::ControlExterno(const QString& id, Variant& msk, int16_t pt
             Almacen.Base().OpenRecordset(QStringLiteral("SELECT * FROM VEHICU WHERE UCASE(CODVEH) = ?"),
                                          dao::dbOpenDynaset, {Variant(codigo.toUpper())});
         if (rs.Eof()) return false;
-        msk = ReferentesDeFila(rs);
+        msk = Variant();
+        ReferentesConocidos(msk, rs);
         PeticionExterna = 10;
         int16_t k = OperarVehiculo(rs, msk, ptfQueLoPide);
         if (k < TipoOperacion::EntradaTara || k > TipoOperacion::SalidaSolicitada) k = 0;

@@ -207,22 +207,9 @@ void TeclasOperativa::ConmutarPanel(int16_t p) {
 }
 
 bool TeclasOperativa::ElegirEntradaAutomatica() {
-    const auto& cfg = CfgPlataformas();
-    int16_t capaces = 0, unica = -1, conPanel = 0, unicaConPanel = -1;
-    for (int16_t p = 0; p <= UltimaPlataforma() && static_cast<size_t>(p) < cfg.size(); ++p) {
-        if (!(cfg[static_cast<size_t>(p)].UsadaPara & 6)) continue;
-        ++capaces;
-        unica = p;
-        if (m_n.TienePanel(p)) {
-            ++conPanel;
-            unicaConPanel = p;
-        }
-    }
-    if (capaces == 1) return m_n.SeleccionarPlataforma(unica, false);
-    if (conPanel == 1) return m_n.SeleccionarPlataforma(unicaConPanel, false);
-    m_n.FaseOperacion = Fase::EligiendoPlataforma;
-    m_n.EsperarSegundos(1);
-    return false;
+    bool ok = false;
+    m_n.PlataformaAutomatica(false, ok);
+    return ok;
 }
 
 void TeclasOperativa::AbrirPesoManual() {

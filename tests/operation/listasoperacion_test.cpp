@@ -207,7 +207,7 @@ TEST_F(ListasTest, AMemorisedVehicleWithATareIsWeighedOutFromItsList) {
     General().TicketSalida = 0;
     vehiculo("000123", "1234BCD", Variant(8000.0));
     listas.elegido = true;
-    listas.vehiculo = 123;
+    listas.vehiculo = QStringLiteral("000123");
     n().ElegirTaraMemorizada(true, false);
     EXPECT_EQ(listas.llamadas, QStringList{"SeleccionTaraMemo 1 0"});
     ASSERT_EQ(n().PlataformaEnOperacion, 0);
@@ -227,7 +227,7 @@ TEST_F(ListasTest, AVehicleListClosedWithoutAChoiceLatchesTheDetection) {
     EXPECT_TRUE(n().VehiculoDetectado);
     // a code no longer there does nothing
     listas.elegido = true;
-    listas.vehiculo = 5;
+    listas.vehiculo = QStringLiteral("000005");
     n().VehiculoDetectado = false;
     n().ElegirTaraMemorizada(false, false);
     EXPECT_FALSE(n().VehiculoDetectado);

@@ -19,7 +19,7 @@ public:
     void RefrescoTransitos() override { llamadas << QStringLiteral("RefrescoTransitos"); }
     void DesmontarTransitos() override { llamadas << QStringLiteral("DesmontarTransitos"); }
     bool TransitosCargada() const override { return transitosAbierta; }
-    bool SeleccionTaraMemo(int32_t& codigo, bool actConUno, bool mute) override {
+    bool SeleccionTaraMemo(QString& codigo, bool actConUno, bool mute) override {
         llamadas << QStringLiteral("SeleccionTaraMemo %1 %2").arg(actConUno).arg(mute);
         tarasAbierta = true;
         if (alAbrir) alAbrir();
@@ -36,7 +36,7 @@ public:
     int32_t transito = 0;
     // The memorised-vehicle list's answer.
     bool elegido = false;
-    int32_t vehiculo = 0;
+    QString vehiculo; // the chosen vehicle's code
     bool transitosAbierta = false, tarasAbierta = false;
     std::function<void()> alAbrir;
 };

@@ -4,6 +4,8 @@
 // it, or deletes it after a confirmation. One instance at a time, loaded and unloaded by
 // Seleccion; refresco and Desmontar arrive from the operating screen's timers while it is shown.
 #include "dialogs/forms/taramemo.h"
+#include "setup/forms/cfgrevis.h"
+#include "setup/forms/cfgtaras.h"
 #include "operation/puertosoperativa.h"
 
 #include <QDialog>
@@ -90,6 +92,10 @@ public:
     }
     void DesmontarTaraMemo() override { TaraMemo::Desmontar(); }
     bool TaraMemoCargada() const override { return TaraMemo::Cargada(); }
+    int16_t OpcionesTransitos(int x, int y, int ancho) override {
+        return static_cast<int16_t>(cfgtrans::Editar(x, y, ancho, m_pantalla));
+    }
+    int16_t OpcionesTaras(int x, int y) override { return static_cast<int16_t>(cfgtaras::Editar(x, y, m_pantalla)); }
 
 private:
     QPointer<QWidget> m_pantalla;

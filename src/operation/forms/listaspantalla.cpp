@@ -18,7 +18,7 @@ constexpr int kAnchoTestigo = 100, kAltoTestigo = 40; // pixels
 ListasPantalla::ListasPantalla(NucleoOperativa& nucleo, QWidget* zona, QWidget* base, zumbel::Boton* Trans,
                                zumbel::Boton* TarasMe, QLabel* Nota)
     : QObject(zona), m_nucleo(nucleo), m_zona(zona), m_base(base), m_trans(Trans), m_tarasMe(TarasMe),
-      m_nota(Nota) {
+      m_nota(Nota), m_listas(zona ? zona->window() : nullptr) {
     m_nucleo.setListas(&m_listas);
     testigo = new QFrame(zona);
     testigo->setObjectName(QStringLiteral("testigo"));

@@ -162,6 +162,8 @@ void Operativa::Arranque(bool escon) {
             MostrarPanel(static_cast<int16_t>(v));
         }
     }
+    // the idle lists come up by themselves when they are always to be seen
+    m_nucleo->Paneles.TimVisi = General().TransitosSiempreVisible || General().VehiculosSiempreVisible;
     m_nucleo->Arrancar();
     if (escon) {
         if (!m_sys) {

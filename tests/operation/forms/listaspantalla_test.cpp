@@ -5,7 +5,9 @@
 #include "support/screenshot.h"
 
 #include <QFrame>
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 
 using trebuc::Variant;
 
@@ -91,8 +93,16 @@ TEST_F(ListasPantallaTest, TheNoteShowsWhileTheCursorIsOverTheTransitButton) {
     QEvent sale(QEvent::Leave);
     QCoreApplication::sendEvent(op->Trans, &sale);
     EXPECT_FALSE(op->lbNota->isVisible());
-    // the right button asks for the column options; none installed, no list opens
+    // the right button asks for the column options; cancelled, no list opens
+    bool opciones = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opciones = true;
+            w->close();
+        }
+    });
     clic(op->Trans, Qt::RightButton);
+    EXPECT_TRUE(opciones);
     EXPECT_TRUE(op->Trans->isEnabled());
     EXPECT_EQ(n().BotonTrans, 0);
     EXPECT_FALSE(Transitos::Cargada());
