@@ -19,19 +19,7 @@ bool Tabla(int16_t ref, QString& tabla, QString& codigo, QString& nombre) {
 }
 
 int16_t PalabraUso(int16_t ref) {
-    const ConfigGeneral& g = General();
-    switch (ref) {
-    case 1:
-        return g.UsoCliente;
-    case 2:
-        return g.UsoProveedor;
-    case 3:
-        return g.UsoProducto;
-    case 4:
-        return g.UsoTransportista;
-    default:
-        return ref >= 5 && ref <= 10 ? g.UsoAuxiliar[ref - 4] : 0;
-    }
+    return General().UsoReferencia(ref);
 }
 
 bool EntradaLibre(int16_t ref) {

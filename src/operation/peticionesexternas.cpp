@@ -18,22 +18,6 @@ namespace Fase = FaseOperacion;
 
 namespace {
 
-int16_t UsoDeTipo(int16_t t) {
-    const ConfigGeneral& g = General();
-    switch (t) {
-    case 1:
-        return g.UsoCliente;
-    case 2:
-        return g.UsoProveedor;
-    case 3:
-        return g.UsoProducto;
-    case 4:
-        return g.UsoTransportista;
-    default:
-        return t >= 5 && t <= 10 ? g.UsoAuxiliar[static_cast<size_t>(t - 4)] : 0;
-    }
-}
-
 // A caption's text as a number, Empty when it holds none.
 Variant NumeroDe(const QString& texto) {
     return TextoNumerico(texto) ? Variant(ValorNumerico(texto)) : Variant();
@@ -222,7 +206,7 @@ bool NucleoOperativa::DatoValido(int16_t t, const QString& Cod) {
 
 bool NucleoOperativa::Obligatorio(int16_t t) {
     if (!Paneles.Cargada) return false;
-    return DatosObligatorios::UsoObligatorio(!ModoSalida, UsoDeTipo(t));
+    return DatosObligatorios::UsoObligatorio(!ModoSalida, General().UsoReferencia(t));
 }
 
 void NucleoOperativa::RegistroAutomatico() {

@@ -16,6 +16,21 @@
 using trebuc::Variant;
 namespace Vb = trebuc::Vb;
 
+int16_t ConfigGeneral::UsoReferencia(int16_t t) const {
+    switch (t) {
+    case 1:
+        return UsoCliente;
+    case 2:
+        return UsoProveedor;
+    case 3:
+        return UsoProducto;
+    case 4:
+        return UsoTransportista;
+    default:
+        return t >= 5 && t <= 10 ? UsoAuxiliar[static_cast<size_t>(t - 4)] : int16_t(0);
+    }
+}
+
 ConfigGeneral& General() {
     static ConfigGeneral g;
     return g;

@@ -102,6 +102,10 @@ struct ConfigGeneral {
     // Set at start, not keys.
     QString SeparadorDecimal = QStringLiteral(".");
     float AltoTeclado = 0;
+
+    // The use word of reference kind t: 1 customer, 2 supplier, 3 product, 4 transporter, 5 to
+    // 10 the auxiliary references; 0 for any other kind.
+    int16_t UsoReferencia(int16_t t) const;
 };
 
 // The program-wide values.

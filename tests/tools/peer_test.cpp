@@ -250,16 +250,21 @@ TEST_F(PeerToolTest, ATechnicianPlaysATerminalFromTheConsole) {
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, first.section(QLatin1Char(':'), 1).toUShort());
     ASSERT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 10000));
-    QByteArray got;
-    // the console lines may take a moment: poll until the card shows
+    QByteArray got, registro;
+    // the console lines may take a moment: poll until the card shows; on a loaded machine a poll
+    // may be answered late, so only the last whole record counts
     ASSERT_TRUE(waitFor([&] {
         client.write("\x02" "10\x03");
         runFor(50);
-        got = client.readAll();
-        return got.contains("0042");
+        got += client.readAll();
+        const qsizetype fin = got.lastIndexOf('\x03');
+        const qsizetype inicio = fin < 0 ? -1 : got.lastIndexOf('\x02', fin);
+        if (inicio < 0) return false;
+        registro = got.mid(inicio, fin - inicio + 1);
+        return registro.contains("0042");
     }, 10000)) << got.constData();
-    EXPECT_EQ(got.size(), 33);
-    EXPECT_EQ(got.mid(8, 1), QByteArray("0")) << "unstable";
+    EXPECT_EQ(registro.size(), 33);
+    EXPECT_EQ(registro.mid(8, 1), QByteArray("0")) << "unstable";
 
     const QByteArray display = QByteArray("HOLA").leftJustified(40, ' ');
     client.write("\x02" "11" + display + SimulatedPoste::checksum(display) + "\x03");
