@@ -9,6 +9,7 @@
 #include "ui/toolkit/shapecontrol.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -86,7 +87,10 @@ void Operativa::ColocarBarraToque() {
     if (!frTou) return;
     const QWidget* fondo = m_area->Fila(ReglasCampos::FilaFondo);
     const QPoint esquina = fondo->mapTo(GalletaDatos, fondo->rect().bottomRight());
-    frTou->move(esquina.x() + 1 - frTou->width(), esquina.y() + 1 - frTou->height());
+    // the row may reach under the base panel: the bar stays where it can be seen
+    const int derecha = std::min(esquina.x() + 1, GalletaDatos->width());
+    const int abajo = std::min(esquina.y() + 1, GalletaDatos->height());
+    frTou->move(derecha - frTou->width(), abajo - frTou->height());
     frTou->raise();
 }
 

@@ -137,9 +137,13 @@ TEST_F(BarraToqueTest, TheBarCallsTheKeyboardAndComesBackWhenItCloses) {
     ASSERT_NE(op->frTou, nullptr);
     auto* fondo = op->findChild<QWidget*>(QStringLiteral("frbottm"));
     ASSERT_NE(fondo, nullptr);
-    EXPECT_EQ(op->frTou->mapTo(op.get(), op->frTou->rect().bottomRight()),
-              fondo->mapTo(op.get(), fondo->rect().bottomRight()))
-        << "in the bottom right corner of the data area's last row";
+    // at the lower right of the data area's last row, short of the base panel
+    const QRect barra(op->frTou->mapTo(op.get(), QPoint(0, 0)), op->frTou->size());
+    const QRect fila(fondo->mapTo(op.get(), QPoint(0, 0)), fondo->size());
+    EXPECT_LE(barra.right(), fila.right());
+    EXPECT_LE(barra.bottom(), fila.bottom());
+    EXPECT_LT(barra.bottom(), op->PanelBase->y());
+    EXPECT_GE(barra.right(), op->GalletaDatos->geometry().right() - 1);
 
     // no data area shown: a tap does nothing
     clic(op->frTou);
@@ -150,7 +154,8 @@ TEST_F(BarraToqueTest, TheBarCallsTheKeyboardAndComesBackWhenItCloses) {
     EXPECT_TRUE(op->frTou->isVisibleTo(op.get()));
     EXPECT_EQ(op->childAt(op->frTou->mapTo(op.get(), op->frTou->rect().center()))->window(), op.get());
     EXPECT_TRUE(op->frTou->isAncestorOf(op->childAt(op->frTou->mapTo(op.get(), op->frTou->rect().center()))))
-        << "nothing covers the bar";
+        << "nothing covers the bar: "
+        << qPrintable(op->childAt(op->frTou->mapTo(op.get(), op->frTou->rect().center()))->objectName());
     saveScreenshot(op.get(), QStringLiteral("operativa_barra_toque"));
     clic(op->frTou);
     ASSERT_TRUE(kyB::Cargado());
