@@ -20,6 +20,7 @@
 #include "startup/objetomarca.h"
 #include "startup/portalservicio.h"
 #include "ui/toolkit/enterpass.h"
+#include "ui/toolkit/flatbutt.h"
 #include "ui/toolkit/iconobandeja.h"
 #include "ui/toolkit/tecladopantalla.h"
 
@@ -56,8 +57,10 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     m_area = new AreaDatos(*m_nucleo, *m_campos, GalletaDatos);
     EnlazarToque();
     CrearBase();
+    AplicarTextosBase();
     m_listasPantalla = new ListasPantalla(*m_nucleo, m_fondo, PanelBase, Trans, TarasMe, lbNota);
     PrepararTeclas();
+    CrearEscena();
     MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
         MostrarCampo(c);
@@ -91,6 +94,9 @@ Operativa::~Operativa() {
     m_listasPantalla = nullptr;
     delete m_paneles;
     m_paneles = nullptr;
+    // the touch bar's button watches a frame of the data area
+    delete m_toca;
+    m_toca = nullptr;
     delete m_area;
     m_area = nullptr;
     m_campos.reset();

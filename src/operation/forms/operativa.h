@@ -22,6 +22,7 @@
 #include <array>
 #include <memory>
 
+class EscenaPantalla;
 class IconoBandeja;
 class ListasPantalla;
 class PanelesPantalla;
@@ -34,6 +35,7 @@ class NucleoOperativa;
 class Plataforma;
 class QLabel;
 class ShapeControl;
+class flatButt;
 namespace zumbel {
 class Boton;
 }
@@ -82,6 +84,8 @@ public:
     // The list buttons of the row (their lists come with their own windows), the work-series
     // mark and the transit note.
     zumbel::Boton* Trans = nullptr;
+    // Laid over Trans while it is off, so the note still shows under the pointer.
+    zumbel::Boton* oculto = nullptr;
     zumbel::Boton* Entradas = nullptr;
     zumbel::Boton* TarasMe = nullptr;
     QWidget* frmserie = nullptr;
@@ -127,6 +131,20 @@ public:
     PesosPantalla* Galleta2 = nullptr;
     void ColorPesoVivo(bool X) override;
 
+    // ---- the scene (operativa_escena.cpp) ----
+    EscenaPantalla* Escena = nullptr;
+    // The scene's trucks swapped: the truck came in loaded (the core's EntradaCargada).
+    bool EscenaInvertida() const;
+    void setEscenaInvertida(bool X);
+    // The scene and the weights' lines drawn from the core's flags.
+    void MostrarEscena();
+
+    // ---- touch mode (operativa_toque.cpp) ----
+    // The touch bar that calls the on-screen keyboard back, at the data area's bottom right.
+    QWidget* frTou = nullptr;
+    QLabel* imTou = nullptr;
+    void Toca_ClickIzq();
+
 Q_SIGNALS:
     // A field of the data-entry model changed its text or a flag.
     void CampoCambiado(Campo c);
@@ -155,6 +173,14 @@ private:
     // Touch mode: the data area's focus changes open the picker or the keyboard
     // (operativa_toque.cpp).
     void EnlazarToque();
+    void CrearBarraToque();
+    void ColocarBarraToque();
+    flatButt* m_toca = nullptr;
+    void CrearEscena();
+    int m_arribaPesoA = 0; // the weights' own lines, swapped by the scene
+    int m_arribaPesoE = 0;
+    // The base row's captions and tips from the text catalogue.
+    void AplicarTextosBase();
     // keys and weights (operativa_teclas.cpp)
     void PrepararTeclas();
     void ColocarGalleta2();

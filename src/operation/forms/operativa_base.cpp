@@ -3,10 +3,12 @@
 #include "data/basedatos.h"
 #include "operation/botonerabase.h"
 #include "operation/dialogosoperativa.h"
+#include "operation/forms/escenapantalla.h"
 #include "operation/forms/operativa.h"
 #include "operation/forms/panelespantalla.h"
 #include "operation/nucleooperativa.h"
 #include "startup/bloques.h"
+#include "startup/catalogotextos.h"
 #include "startup/edicion.h"
 #include "startup/estacionservicio.h"
 #include "startup/forms/salirprograma.h"
@@ -66,6 +68,14 @@ void Operativa::CrearBase() {
         TimRot.stop();
     });
     Trans = nuevoBoton(PanelBase, "Trans", QStringLiteral("Tránsitos"), QStyle::SP_DirOpenIcon);
+    // a button that is off hears no pointer: this one, without a face of its own, stands over
+    // Trans while it is off and shows the note in its stead
+    oculto = new zumbel::Boton(PanelBase);
+    oculto->setObjectName(QStringLiteral("oculto"));
+    oculto->setFocusPolicy(Qt::NoFocus);
+    oculto->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    oculto->installEventFilter(this);
+    Trans->installEventFilter(this);
     Entradas = nuevoBoton(PanelBase, "Entradas", QStringLiteral("Entradas"), QStyle::SP_FileDialogNewFolder);
     TarasMe = nuevoBoton(PanelBase, "TarasMe", QStringLiteral("Vehículos"), QStyle::SP_DriveHDIcon);
     frmserie = new QWidget(PanelBase);
@@ -127,7 +137,9 @@ void Operativa::DisponerBase() {
     PanelBase->setGeometry(0, alto - kAltoBase, ancho, kAltoBase);
     const int y = (kAltoBase - kLadoBoton) / 2;
     int x = kSeparacion;
-    for (zumbel::Boton* b : {m_masCosas, EntraTara, EntraCarga, Salida, Cancela}) {
+    const std::array<QWidget*, 6> columna{m_masCosas, EntraTara, EntraCarga, Escena, Salida, Cancela};
+    for (QWidget* b : columna) {
+        if (!b) continue;
         b->move(x, y);
         x += kLadoBoton + kSeparacion;
     }
@@ -151,6 +163,20 @@ void Operativa::DisponerBase() {
     Nota->raise(); // over the data panel's lower edge
 }
 
+void Operativa::AplicarTextosBase() {
+    const GrupoTextos grupo(u"Operativa");
+    auto texto = [&](int32_t n) { return Literal::ObtenerTexto(n, grupo); };
+    Trans->setCaption(texto(19));
+    TarasMe->setCaption(texto(18));
+    if (auto* lit = frmserie->findChild<QLabel*>(QStringLiteral("lbLitSerie"))) lit->setText(texto(20));
+    m_masCosas->setToolTipText(texto(26));
+    RepeTik->setToolTipText(texto(27));
+    TarasMe->setToolTipText(texto(28));
+    Trans->setToolTipText(texto(29));
+    oculto->setToolTipText(texto(29));
+    Entradas->setToolTipText(texto(30));
+}
+
 zumbel::Boton* Operativa::BotonOperacion(int16_t tipo) const {
     switch (tipo) {
     case TipoOperacion::EntradaTara:
@@ -165,6 +191,7 @@ zumbel::Boton* Operativa::BotonOperacion(int16_t tipo) const {
 }
 
 void Operativa::MostrarCampo(Campo c) {
+    if (c == Campo::Escena || c == Campo::imCa || c == Campo::imFa) MostrarEscena();
     zumbel::Boton* b = c == Campo::EntraTara    ? EntraTara
                        : c == Campo::EntraCarga ? EntraCarga
                        : c == Campo::Salida     ? Salida
@@ -206,6 +233,11 @@ void Operativa::RefrescarBotonera() {
         const int32_t n = m_nucleo->Almacen.ContadorTransitos();
         lbNota->setText(BotoneraBase::TextoNota(n));
         Trans->setEnabled(n > 0);
+        oculto->setGeometry(Trans->geometry());
+        oculto->setVisible(n == 0);
+        oculto->raise();
+    } else {
+        oculto->hide();
     }
 }
 
@@ -276,6 +308,18 @@ void Operativa::TimRotTick() {
 }
 
 bool Operativa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == oculto || watched == Trans) {
+        // the note's window comes and goes with the pointer over either button
+        if (event->type() == QEvent::Enter) {
+            Nota->show();
+            Nota->raise();
+        } else if (event->type() == QEvent::Leave) {
+            Nota->hide();
+        } else if (event->type() == QEvent::Paint && watched == oculto) {
+            return true; // nothing of it is seen: Trans shows through
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == PanelBase) {
         if (event->type() == QEvent::MouseButtonPress) {
             if (!m_nucleo->Ocupada()) {

@@ -1,0 +1,49 @@
+// The scene of the operating screen: which way the weighing goes. The core keeps the flag
+// (EntradaCargada: the loaded truck came in); the picture, the weights' places and F6 follow it.
+#include "operation/forms/escenapantalla.h"
+#include "operation/forms/operativa.h"
+#include "operation/forms/pesospantalla.h"
+#include "operation/nucleooperativa.h"
+#include "ui/toolkit/gradiente.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+void Operativa::CrearEscena() {
+    Escena = new EscenaPantalla(PanelBase);
+    connect(Escena, &EscenaPantalla::Pulsada, this, [this] { setEscenaInvertida(!EscenaInvertida()); });
+    if (Galleta2) {
+        m_arribaPesoA = Galleta2->Peso_A->y();
+        m_arribaPesoE = Galleta2->Peso_E->y();
+    }
+    Gradiente g;
+    g.setGrado(64);
+    g.setProfundidad(12);
+    g.setModo(4);
+    g.PintarGradiente(Escena->Escena);
+    MostrarEscena();
+}
+
+bool Operativa::EscenaInvertida() const {
+    return Escena && Escena->Invertida();
+}
+
+void Operativa::setEscenaInvertida(bool X) {
+    m_nucleo->Pantalla.EntradaCargada = X;
+    MostrarEscena();
+}
+
+void Operativa::MostrarEscena() {
+    if (!Escena) return;
+    const DatosPantalla& d = m_nucleo->Pantalla;
+    const bool X = d.EntradaCargada;
+    Escena->setInvertida(X);
+    Escena->setVisible(d.Visible(Campo::Escena));
+    Escena->setEnabled(d.Habilitado(Campo::Escena));
+    if (!Galleta2) return;
+    // with no transit the live weight takes the entry weight's line when the truck came in
+    // loaded, so the gross always reads on top
+    const bool cruzar = X && d.BtoEntTransito.isNull();
+    Galleta2->Peso_A->move(Galleta2->Peso_A->x(), cruzar ? m_arribaPesoE : m_arribaPesoA);
+    Galleta2->Peso_E->move(Galleta2->Peso_E->x(), cruzar ? m_arribaPesoA : m_arribaPesoE);
+}
