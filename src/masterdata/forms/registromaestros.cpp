@@ -10,6 +10,7 @@
 #include "masterdata/forms/editprd.h"
 #include "masterdata/forms/editprv.h"
 #include "masterdata/forms/edittrp.h"
+#include "masterdata/forms/editveh.h"
 #include "masterdata/forms/fabricahijos.h"
 #include "setup/abridoresportal.h"
 
@@ -34,4 +35,5 @@ void RegistrarMaestros() {
     f.editores.insert(QStringLiteral("BrwPrv"), fabrica<EditPrv>());
     f.editores.insert(QStringLiteral("BrwPrd"), fabrica<EditPrd>());
     f.editores.insert(QStringLiteral("BrwTrp"), fabrica<EditTrp>());
+    f.editores.insert(QStringLiteral("BrwVeh"), fabrica<EditVeh>());
 }

@@ -1,0 +1,68 @@
+#pragma once
+// EditVeh: the vehicle editor (VEHICU), opened by BrwVeh. The ten reference code fields show
+// the name of the code as it is typed; a text that is no number opens the lookup popup. The
+// load-order panel follows the product's dosing mode.
+#include "masterdata/fichavehiculo.h"
+#include "masterdata/forms/editormaestro.h"
+#include "ui/toolkit/clienteteclado.h"
+
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class SvrDat;
+
+class EditVeh : public EditorMaestro, public ClienteTeclado {
+    Q_OBJECT
+public:
+    EditVeh(QWidget* dueno, AmoHijos& amo);
+    ~EditVeh() override;
+
+    FichaVehiculo Ficha() const;
+
+    // The reference code field of kind 1 to 10 and its name label.
+    QLineEdit* Campo(int tipo) const { return m_campos[static_cast<size_t>(tipo)]; }
+    QLabel* Etiqueta(int tipo) const { return m_etiquetas[static_cast<size_t>(tipo)]; }
+    // The kind of a reference code field, 0 for any other widget.
+    int TipoDeCampo(const QObject* w) const;
+
+    void setConTeclado(bool) override {}
+    QWidget* hWndCpo() const override;
+    void sethWndCpo(QWidget* destino) override { m_ventanaTeclado = destino; }
+
+    QLineEdit *Cod = nullptr, *mat = nullptr, *rmq = nullptr, *obs = nullptr, *txNtoF = nullptr,
+              *tar = nullptr;
+    QLineEdit *cdCli = nullptr, *CdPrv = nullptr, *CdPrd = nullptr, *CdTrp = nullptr;
+    std::array<QLineEdit*, 7> CdAux{}; // 1..6
+    QLabel *LbCli = nullptr, *LbPrv = nullptr, *LbPrd = nullptr, *LbTrp = nullptr;
+    std::array<QLabel*, 7> NmAux{}, lbAux{}; // 1..6
+    QFrame *panOrdC = nullptr, *SSPanel1 = nullptr;
+    QCheckBox* opNoTara = nullptr;
+    QRadioButton *NoBtoEnt = nullptr, *BtoEnt = nullptr;
+
+protected:
+    QStringList Columnas() const override { return FichaVehiculo::Columnas(); }
+    void Llenar() override;
+    int Validar() const override;
+    ValoresColumnas Fila() const override;
+    ValoresFila Clave() const override;
+    QWidget* PrimerCampo() const override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ResolverReferencia(int tipo);
+    void FormatearReferencia(int tipo);
+
+    std::unique_ptr<SvrDat> m_servicio;
+    std::array<QLineEdit*, 11> m_campos{};
+    std::array<QLabel*, 11> m_etiquetas{};
+    FichaVehiculo m_leida;
+    bool m_resolviendo = false;
+    QPointer<QWidget> m_ventanaTeclado;
+};
