@@ -11,6 +11,7 @@
 #include "masterdata/forms/editprv.h"
 #include "masterdata/forms/edittrp.h"
 #include "masterdata/forms/fabricahijos.h"
+#include "masterdata/forms/visoruno.h"
 #include "setup/abridoresportal.h"
 
 namespace {
@@ -34,4 +35,6 @@ void RegistrarMaestros() {
     f.editores.insert(QStringLiteral("BrwPrv"), fabrica<EditPrv>());
     f.editores.insert(QStringLiteral("BrwPrd"), fabrica<EditPrd>());
     f.editores.insert(QStringLiteral("BrwTrp"), fabrica<EditTrp>());
+    f.visor = [](QWidget* dueno, AmoHijos&) -> VisorHijo* { return new VisorUno(dueno); };
+    portal.VisorPesadas = VisorUno::MostrarTodas;
 }
