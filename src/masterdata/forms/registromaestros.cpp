@@ -12,6 +12,7 @@
 #include "masterdata/forms/edittrp.h"
 #include "masterdata/forms/editveh.h"
 #include "masterdata/forms/fabricahijos.h"
+#include "masterdata/forms/visoruno.h"
 #include "setup/abridoresportal.h"
 
 namespace {
@@ -36,4 +37,6 @@ void RegistrarMaestros() {
     f.editores.insert(QStringLiteral("BrwPrd"), fabrica<EditPrd>());
     f.editores.insert(QStringLiteral("BrwTrp"), fabrica<EditTrp>());
     f.editores.insert(QStringLiteral("BrwVeh"), fabrica<EditVeh>());
+    f.visor = [](QWidget* dueno, AmoHijos&) -> VisorHijo* { return new VisorUno(dueno); };
+    portal.VisorPesadas = VisorUno::MostrarTodas;
 }
