@@ -387,8 +387,11 @@ void DescargaPesadas::GrabarPesadas() {
     // export lines only for rows that are committed; a failed one stays pending
     for (const DatosExportacion& d : exportar)
         ExportarPesada(d, false);
-    if (!restantes.isEmpty())
-        Aviso(Literal::ObtenerTexto(10, GrupoTextos(QStringLiteral("TraePes"))) + kCrLf +
-                  restantes.join(kCrLf),
-              BotonesMensaje::Exclamacion);
+    if (!restantes.isEmpty()) {
+        // a language file may give this text; the built-in one is ours
+        QString texto = Literal::ObtenerTexto(10, GrupoTextos(QStringLiteral("TraePes")));
+        if (texto.isEmpty())
+            texto = QStringLiteral("Estas líneas no tienen la forma de una pesada y no se han grabado:");
+        Aviso(texto + kCrLf + restantes.join(kCrLf), BotonesMensaje::Exclamacion);
+    }
 }

@@ -808,7 +808,6 @@ constexpr Texto kTraePes[] = {
     {7, u"Proveedor"},
     {8, u"Producto"},
     {9, u"Transportista"},
-    {10, u"Estas líneas no tienen la forma de una pesada y no se han grabado:"},
 };
 constexpr Texto kTransitos[] = {
     {0, u"Vehículos en tránsito"},

@@ -2,6 +2,7 @@
 // on its far side, its memory filled with lines in the indicator's layout. Real time: every
 // wait has a generous limit and ends as soon as it can.
 #include "compat/ports/portmap.h"
+#include "descargaprueba.h"
 #include "devices/drivers/registroie152.h"
 #include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
@@ -11,7 +12,6 @@
 #include "startup/configcanales.h"
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
-#include "support/maestrosprueba.h"
 #include "support/recordingmessages.h"
 #include "support/waitfor.h"
 
@@ -20,10 +20,10 @@ namespace {
 constexpr int kPuerto = 12;
 constexpr int kLimiteMs = 30000;
 
-class DescargaPtyTest : public MaestrosPrueba {
+class DescargaPtyTest : public CarpetaDescarga {
 protected:
     void SetUp() override {
-        MaestrosPrueba::SetUp();
+        CarpetaDescarga::SetUp();
         // the line and the driver run on real time here
         trebuc::Clock::setCurrent(nullptr);
         ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
@@ -69,7 +69,7 @@ protected:
         DispositivosPorDefecto();
         CanalesPorDefecto();
         PlataformasPorDefecto(false);
-        MaestrosPrueba::TearDown();
+        CarpetaDescarga::TearDown();
     }
     DescargaPesadas& d() {
         if (!descarga) descarga = std::make_unique<DescargaPesadas>(reserva);

@@ -4,13 +4,13 @@
 
 #include "compat/dao/dbengine.h"
 #include "data/buffpes.h"
+#include "descargaprueba.h"
 #include "devices/controladorindicador.h"
 #include "devices/fabricadispositivos.h"
 #include "devices/memoriadepesadas.h"
 #include "devices/reservadispositivos.h"
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
-#include "support/maestrosprueba.h"
 #include "support/recordingmessages.h"
 
 #include <sqlite3.h>
@@ -73,10 +73,10 @@ CfgIndicador indicador(int16_t modelo, int16_t canal, int16_t direccion) {
     return c;
 }
 
-class DescargaTest : public MaestrosPrueba {
+class DescargaTest : public CarpetaDescarga {
 protected:
     void SetUp() override {
-        MaestrosPrueba::SetUp();
+        CarpetaDescarga::SetUp();
         FabricaDispositivos::RegistrarIndicador(QStringLiteral("ie152"), [m = memoria](ReservaDispositivos&) {
             return std::make_unique<DriverDePrueba>(m);
         });
@@ -90,7 +90,7 @@ protected:
         FabricaDispositivos::Restablecer();
         DispositivosPorDefecto();
         PlataformasPorDefecto(false);
-        MaestrosPrueba::TearDown();
+        CarpetaDescarga::TearDown();
     }
     DescargaPesadas& d() {
         if (!descarga) descarga = std::make_unique<DescargaPesadas>(reserva, &clock);
@@ -465,8 +465,18 @@ TEST_F(DescargaTest, LinesWithoutTheLayoutStayInTheBox) {
     EXPECT_EQ(d().LasPesadas(), corta + "\r\n" + letras + "\r\n");
     EXPECT_EQ(d().EstadoDescarga(), 5);
     ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_TRUE(
+        mensajes.last().texto.startsWith(QStringLiteral("Estas líneas no tienen la forma de una pesada")));
     EXPECT_TRUE(mensajes.last().texto.contains(corta));
     EXPECT_TRUE(mensajes.last().texto.contains(letras));
+}
+
+TEST_F(DescargaTest, ALanguageFileNamesTheLinesLeftInItsOwnWords) {
+    Literal::PonerTexto(QStringLiteral("Lines not stored:"), 10, GrupoTextos(QStringLiteral("TraePes")));
+    descargar({QStringLiteral("000001 corta")});
+    d().AlSistema();
+    ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_EQ(mensajes.last().texto, QStringLiteral("Lines not stored:\r\n000001 corta"));
 }
 
 TEST_F(DescargaTest, AnEngineErrorStoresNothingAndKeepsEveryLine) {
