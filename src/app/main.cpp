@@ -7,6 +7,7 @@
 #include "data/basedatos.h"
 #include "data/dialogoincrement.h"
 #include "dialogs/forms/incrementent.h"
+#include "dialogs/forms/traepes.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/catalogomodelos.h"
 #include "devices/clsmanio.h"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
         // the export window changes the export file through the export options
         OpcionesExportacion::Registro().Editar = cfgASCII::EditarGeneral;
         AbridoresPortal::Registro().Series = EdiSeries::Abrir;
+        AbridoresPortal::Registro().DescargaPesadas = TraePes::Abrir;
         AbridoresPortal::Registro().Opciones = [](QWidget* amo) {
             CfgObli opciones(amo);
             opciones.exec();
