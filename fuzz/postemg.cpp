@@ -1,5 +1,6 @@
-// The self-service post driver behind a fake line fed any poll and command answers, in any
-// order with the printer's, the manoeuvre adapter's and the platform's calls. Properties:
+// The self-service post and dosing post drivers behind a fake line fed any poll and command
+// answers (short and long records, either poll), in any order with the printer's, the manoeuvre
+// adapter's and the platform's calls. Properties:
 // - at most one command is on the line at a time;
 // - every print line, print check and outputs order is answered exactly once;
 // - every display frame carries 40 characters of data;
@@ -17,6 +18,7 @@
 #include "startup/configdispositivos.h"
 #include "support/fuzzsupport.h"
 #include "support/virtualclock.h"
+#include "terminals/dosifamg.h"
 #include "terminals/tramaposte.h"
 
 #include <QList>
@@ -106,18 +108,21 @@ public:
     float Peso() const override { return 0; }
     bool Esta() const override { return true; }
     trebuc::Variant ControlExterno(const QString&, trebuc::Variant&) override {
-        if (dentro && poste) poste->AmoForm_Progreso(dentro, QString());
+        if (dentro && eventos) eventos->AmoForm_Progreso(dentro, QString());
         return respuesta;
     }
     void ForzarReferente(int16_t, int32_t) override {}
     bool DatoValido(int16_t, const QString&) override { return false; }
     bool Obligatorio(int16_t) override { return false; }
     void Escape() override {}
-    bool ManiobraSalida() override { return false; }
+    bool ManiobraSalida() override {
+        if (dentro && eventos) eventos->AmoForm_Progreso(dentro, QString());
+        return respuesta.isNumeric() && respuesta.toBool();
+    }
     trebuc::Variant FaseOrdenCarga(const QString&, int16_t) override { return trebuc::Variant(false); }
     trebuc::Variant respuesta;
     int16_t dentro = 0;
-    PosteMg* poste = nullptr;
+    EventosPlataforma* eventos = nullptr;
     int lecturas = 0;
 };
 
@@ -161,8 +166,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         ReservaDispositivos reserva;
         g_linea = nullptr;
-        auto poste = std::make_unique<PosteMg>(reserva, &reloj);
-        plataforma.poste = poste.get();
+        // the first byte chooses the post
+        const bool dosifica = tomar(in) & 1;
+        std::unique_ptr<PosteMicrogram> poste;
+        PosteMg* mg = nullptr;
+        DosifaMg* dosifa = nullptr;
+        if (dosifica) {
+            auto d = std::make_unique<DosifaMg>(reserva, &reloj);
+            dosifa = d.get();
+            poste = std::move(d);
+        } else {
+            auto m = std::make_unique<PosteMg>(reserva, &reloj);
+            mg = m.get();
+            poste = std::move(m);
+        }
+        EventosPlataforma* eventos = mg ? static_cast<EventosPlataforma*>(mg) : dosifa;
+        plataforma.eventos = eventos;
         poste->WhoAmI(0, true);
         poste->ElAmo(&plataforma);
         poste->FreeRun(true);
@@ -175,9 +194,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             switch (op % 10) {
             case 0: { // a good record
                 SimulatedPoste::State s;
+                s.dosing = dosifica;
                 s.weight = tomar(in) * 4 - 200;
                 s.stable = op & 16;
                 if (op & 32) s.card = "0042";
+                if (dosifica) {
+                    const unsigned char b = tomar(in);
+                    s.typed = (b & 3) == 3 ? 12000 : 0;
+                    s.key = " 12 "[(b >> 2) & 3];
+                    s.dosingDigit = (b >> 4) % 10;
+                }
                 linea.responder(2, SimulatedPoste::record(s), 0);
                 break;
             }
@@ -185,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const QByteArray rx = fuzz::takeLine(in);
                 const int antes = plataforma.lecturas;
                 linea.responder(2, rx, 0);
-                if (!TramaPoste::LeerRegistro(trebuc::Cp1252::decode(rx), false)) {
+                if (!TramaPoste::LeerRegistro(trebuc::Cp1252::decode(rx), dosifica)) {
                     FUZZ_CHECK_MSG(plataforma.lecturas == antes, fuzz::show(rx));
                     FUZZ_CHECK(poste->Peso().isNull());
                 }
@@ -217,9 +243,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             case 6:
+                if (dosifa) {
+                    const unsigned char b = tomar(in);
+                    if (b & 1)
+                        dosifa->Dosificar(b * 100.5, static_cast<int16_t>(b >> 4));
+                    else if (b & 2)
+                        dosifa->HabilitarTeclado(b & 4);
+                    else
+                        dosifa->ResetDatosPoste();
+                    break;
+                }
                 if (maniobra.esperando == 0) {
                     ++maniobra.esperando;
-                    poste->EnvioOrdenManiobra(tomar(in), &maniobra);
+                    mg->EnvioOrdenManiobra(tomar(in), &maniobra);
                 }
                 break;
             case 7: {
@@ -234,18 +270,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const unsigned char b = tomar(in);
                 int16_t ok = static_cast<int16_t>(b % 3);
                 datManiobra dat;
+                dat.DosifiModo = static_cast<int16_t>(b % 4);
+                if (b & 8) dat.IDTransito = trebuc::Variant(int32_t(7));
+                dat.IDVehiculo = trebuc::Variant(int32_t(25));
+                dat.DosifiNeto = trebuc::Variant(double(b) * 40);
                 if (b & 64)
-                    poste->AmoForm_PermisoParaVerificar(1, ok);
+                    eventos->AmoForm_PermisoParaVerificar(1, ok);
                 else if (b & 128)
-                    poste->AmoForm_PermisoManiobra(1, dat, ok);
+                    eventos->AmoForm_PermisoManiobra(1, dat, ok);
                 else
-                    poste->AmoForm_Progreso(static_cast<int16_t>(b % 9),
-                                            (b & 32) ? QStringLiteral("X") : QString());
+                    eventos->AmoForm_Progreso(static_cast<int16_t>(b % 9),
+                                              (b & 32) ? QStringLiteral("X") : QString());
                 break;
             }
             default:
                 reloj.advance(tomar(in) * 50);
-                if (op & 16) poste->ResetTarjeta();
+                if (op & 16 && mg) mg->ResetTarjeta();
                 break;
             }
         }
@@ -261,7 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(linea.cola1.isEmpty());
         FUZZ_CHECK(impresora.esperando == 0);
         FUZZ_CHECK(maniobra.esperando == 0);
-        plataforma.poste = nullptr;
+        plataforma.eventos = nullptr;
     }
     return 0;
 }

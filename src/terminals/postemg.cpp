@@ -242,15 +242,6 @@ void PosteMg::ResetTarjeta() {
     pedirReset();
 }
 
-void PosteMg::MostrarLineas(const QString& linea1, const QString& linea2) {
-    const QString a = EstacionPoste::Ajustada(linea1);
-    const QString b = EstacionPoste::Ajustada(linea2);
-    if (a == m_mostrada1 && b == m_mostrada2) return;
-    m_mostrada1 = a;
-    m_mostrada2 = b;
-    pedirDisplay(a, b);
-}
-
 void PosteMg::LogicaPuesto() {
     using namespace EstacionPoste;
     const Lectura l{m_peso, m_estable, m_tarjeta, m_reloj->nowMs()};

@@ -118,9 +118,6 @@ public:
     void AmoForm_PermisoParaVerificar(int16_t acc, int16_t& ok) override;
     void AmoForm_PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok) override;
 
-    // Both lines fitted to 20 characters; sent only when they differ from the lines shown.
-    void MostrarLineas(const QString& linea1, const QString& linea2);
-
     const EstacionPoste::Estado& Estacion() const { return m_estacion; }
 
 protected:
@@ -131,5 +128,4 @@ protected:
 private:
     trebuc::Clock* m_reloj;
     EstacionPoste::Estado m_estacion;
-    QString m_mostrada1, m_mostrada2;
 };

@@ -59,6 +59,18 @@ void PosteMicrogram::pedirDisplay(const QString& linea1, const QString& linea2) 
     pedir(OrdenDisplay);
 }
 
+void PosteMicrogram::MostrarLineas(const QString& linea1, const QString& linea2) {
+    const auto ajustada = [](const QString& s) {
+        return s.left(TramaPoste::kLargoLinea).leftJustified(TramaPoste::kLargoLinea, u' ');
+    };
+    const QString a = ajustada(linea1);
+    const QString b = ajustada(linea2);
+    if (a == m_mostrada1 && b == m_mostrada2) return;
+    m_mostrada1 = a;
+    m_mostrada2 = b;
+    pedirDisplay(a, b);
+}
+
 void PosteMicrogram::pedirReset() {
     pedir(OrdenReset);
 }
@@ -144,7 +156,8 @@ void PosteMicrogram::Respuesta1(const QString& rx, int16_t res) {
 }
 
 void PosteMicrogram::terminarOrden(char16_t letra, int16_t resultado, const QString& rx) {
-    m_pendiente[size_t(letra - u'0')] = false;
+    // the flag was cleared when the command went: one set since is a newer request of the same
+    // kind (the keypad switched off while it was being switched on) and is still to be sent
     m_enCurso = 0;
     if (linea()) linea()->CerrarProtocolo(this);
     // the line is free before the owner hears: it may ask for the next command at once

@@ -8,12 +8,12 @@
 // ask for the next command from inside that call.
 //
 // What differs between the posts comes through the hooks below.
-#include "devices/duenovivo.h"
 #include "compat/trebuc/clock.h"
 #include "compat/trebuc/variant.h"
 #include "devices/controladorimpresora.h"
 #include "devices/drivers/destinoorden.h"
 #include "devices/drivers/indicadorenlinea.h"
+#include "devices/duenovivo.h"
 #include "devices/impresionenindicador.h"
 #include "devices/terminalenindicador.h"
 #include "terminals/tramaposte.h"
@@ -50,6 +50,9 @@ public:
     int16_t Num() const override { return static_cast<int16_t>(m_nb + 1); }
     trebuc::Variant Peso() const override;
     trebuc::Variant Tarjeta() const override;
+
+    // Both lines fitted to 20 characters; sent only when they differ from the lines shown.
+    void MostrarLineas(const QString& linea1, const QString& linea2);
 
     // ---- state ---------------------------------------------------------------------------
     // The running code of the command on the line (the post's own numbering); 0 none.
@@ -119,6 +122,7 @@ private:
 
     QString m_renglon;
     QString m_display1, m_display2;
+    QString m_mostrada1, m_mostrada2;
     int16_t m_salidas = 0;
     double m_dosis = 0.0;
     int16_t m_tolva = 0;

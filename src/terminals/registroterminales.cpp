@@ -1,6 +1,7 @@
 #include "terminals/registroterminales.h"
 
 #include "devices/fabricadispositivos.h"
+#include "terminals/dosifamg.h"
 #include "terminals/epel_bi7000.h"
 #include "terminals/postemg.h"
 #include "terminals/senelvn1.h"
@@ -12,6 +13,9 @@ void RegistrarTerminales() {
     });
     FabricaDispositivos::RegistrarIndicador(QStringLiteral("PosteMg"), [](ReservaDispositivos& reserva) {
         return std::make_unique<PosteMg>(reserva);
+    });
+    FabricaDispositivos::RegistrarIndicador(QStringLiteral("DosifaMg"), [](ReservaDispositivos& reserva) {
+        return std::make_unique<DosifaMg>(reserva);
     });
     FabricaDispositivos::RegistrarIndicador(QStringLiteral("SenelVN1"), [](ReservaDispositivos& reserva) {
         return std::make_unique<SenelVN1>(reserva);

@@ -1,5 +1,7 @@
 #include "peer/simulatedposte.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kSTX = 2;
@@ -36,6 +38,14 @@ QByteArray respond(SimulatedPoste::State& s, const QByteArray& request) {
     switch (letter) {
     case '0':
     case '6':
+        if (s.dosingDigit != 0) {
+            s.weight = std::min(s.weight + s.doseRate, std::max(s.weight, s.doseTarget));
+            if (s.weight >= s.doseTarget) {
+                s.weight += s.tail;
+                s.dosingDigit = 0;
+                tell(s, QStringLiteral("dosed: %1").arg(s.weight));
+            }
+        }
         return SimulatedPoste::record(s);
     case '1':
         s.displays << data;
@@ -62,6 +72,9 @@ QByteArray respond(SimulatedPoste::State& s, const QByteArray& request) {
         return answer(letter, s.paperOk ? "0" : "1");
     case '5':
         s.doses << data;
+        // weight times 1000 in 8 digits, then the hopper
+        s.doseTarget = int(data.left(8).toLongLong() / 1000);
+        s.dosingDigit = 1;
         tell(s, QStringLiteral("dose: %1").arg(QString::fromLatin1(data)));
         break;
     case '7':
@@ -160,7 +173,9 @@ QString SimulatedPoste::command(const QString& line) {
         const int n = p.args[0].toInt(&ok);
         if (!ok || n < 0 || n > 999999) return QStringLiteral("keys takes a number of up to six digits");
         s.typed = n;
-        s.key = '1';
+    } else if (p.verb == QLatin1String("key") && p.args.size() == 1 &&
+               (p.args[0] == QLatin1String("1") || p.args[0] == QLatin1String("2"))) {
+        s.key = p.args[0].at(0).toLatin1();
     } else if (p.verb == QLatin1String("esc")) {
         s.key = '2';
     } else if (p.verb == QLatin1String("weight") && !p.args.isEmpty()) {

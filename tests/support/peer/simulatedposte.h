@@ -1,7 +1,9 @@
 #pragma once
 // A simulated Microgram post: the MBP-1 self-service post (short poll record) or the DSF-1
 // dosing post (long record with the keypad and dosing data). It answers the "0" and "6" polls
-// with a good record and every command with address "0", and keeps what it was given.
+// with a good record and every command with address "0", and keeps what it was given. A dose
+// order sets the dosing digit; each poll answer then adds to the weight until the target, where
+// the output closes, the tail falls and the digit clears.
 //
 //   command   STX  address  letter  data  checksum  ETX    (checksum only with data)
 //   answer    STX  "0"  letter  [print result]  ETX
@@ -25,6 +27,9 @@ public:
         int typed = 0;   // number typed on the keypad
         char key = ' ';  // '1' first function key, '2' second
         int dosingDigit = 0;
+        int doseRate = 500; // weight added by each poll answer while dosing
+        int tail = 0;       // falling once the output closes
+        int doseTarget = 0;
         bool paperOk = true;
         qint64 delayMs = 10;
         // what it was given
