@@ -1,5 +1,5 @@
 #include "masterdata/reglasmnuref.h"
-#include "support/maestrosprueba.h"
+#include "support/referenciasprueba.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ using namespace ReglasMnuRef;
 
 namespace {
 
-class ReglasMnuRefTest : public MaestrosPrueba {
+class ReglasMnuRefTest : public ReferenciasPrueba {
 protected:
     // The names of the list of texto, in its order.
     QStringList lista(int16_t ref, const QString& texto) {

@@ -1,5 +1,5 @@
 #include "masterdata/forms/mnuref.h"
-#include "support/maestrosprueba.h"
+#include "support/referenciasprueba.h"
 #include "support/screenshot.h"
 #include "ui/toolkit/clienteteclado.h"
 #include "ui/toolkit/kyb.h"
@@ -40,10 +40,10 @@ private:
     QWidget* m_fuera = nullptr;
 };
 
-class MnuRefTest : public MaestrosPrueba {
+class MnuRefTest : public ReferenciasPrueba {
 protected:
     void SetUp() override {
-        MaestrosPrueba::SetUp();
+        ReferenciasPrueba::SetUp();
         referencia(1, 12, "ACME");
         referencia(1, 7, "BETA");
         duenio.show();
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         kyB::Descargar();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MaestrosPrueba::TearDown();
+        ReferenciasPrueba::TearDown();
     }
 
     // Accion on the owner; paso runs inside it with the open popup, and cancels what it left open.

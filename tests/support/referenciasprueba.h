@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-class MaestrosPrueba : public ::testing::Test {
+// Named apart from the data tests' MaestrosPrueba, so that one test program may hold both.
+class ReferenciasPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         clock.install();
