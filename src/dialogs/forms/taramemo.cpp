@@ -5,6 +5,7 @@
 #include "controls/roundbutton/boton.h"
 #include "data/basedatos.h"
 #include "dialogs/forms/filtrocaracteres.h"
+#include "dialogs/forms/piezaslista.h"
 #include "dialogs/resultadolista.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
@@ -39,28 +40,11 @@ namespace {
 TaraMemo* g_abierta = nullptr;
 
 constexpr int kAltoPanel = 24;
-constexpr int kBoton = 56, kAltoBoton = 40, kFlecha = 40, kAnchoBusca = 260;
+constexpr int kBoton = 56, kAltoBoton = 40, kAnchoBusca = 260;
 
-QRect pantalla() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
-
-void flecha(QWidget* padre, const char* nombre, QStyle::StandardPixmap icono, QFrame*& fr, ShapeControl*& sh,
-            QLabel*& im) {
-    fr = new QFrame(padre);
-    fr->setObjectName(QStringLiteral("fr") + QString::fromLatin1(nombre));
-    fr->resize(kFlecha, kFlecha);
-    sh = new ShapeControl(fr);
-    sh->setObjectName(QStringLiteral("sh") + QString::fromLatin1(nombre));
-    sh->setShape(ShapeControl::Circle);
-    sh->setGeometry(0, 0, kFlecha, kFlecha);
-    im = new QLabel(fr);
-    im->setObjectName(QStringLiteral("im") + QString::fromLatin1(nombre));
-    im->setPixmap(padre->style()->standardIcon(icono).pixmap(24, 24));
-    im->setAlignment(Qt::AlignCenter);
-    im->setGeometry(0, 0, kFlecha, kFlecha);
-}
+using PiezasLista::Flecha;
+using PiezasLista::kFlecha;
+using PiezasLista::Pantalla;
 
 // Only digits search by code.
 bool SoloCifras(const QString& texto) {
@@ -144,9 +128,9 @@ TaraMemo::TaraMemo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     grd = new QTableView(this);
     grd->setObjectName(QStringLiteral("grd"));
 
-    flecha(this, "Arr", QStyle::SP_ArrowUp, frArr, shArr, imArr);
-    flecha(this, "Aba", QStyle::SP_ArrowDown, frAba, shAba, imAba);
-    flecha(this, "Tou", QStyle::SP_ComputerIcon, frTou, shTou, imTou);
+    Flecha(this, "Arr", QStyle::SP_ArrowUp, frArr, shArr, imArr);
+    Flecha(this, "Aba", QStyle::SP_ArrowDown, frAba, shAba, imAba);
+    Flecha(this, "Tou", QStyle::SP_ComputerIcon, frTou, shTou, imTou);
 
     frBusca = new QFrame(this);
     frBusca->setObjectName(QStringLiteral("frBusca"));
@@ -221,7 +205,7 @@ void TaraMemo::setConTeclado(bool X) {
 }
 
 bool TaraMemo::ConstruirGrilla(int32_t& filas) {
-    const QRect p = pantalla();
+    const QRect p = Pantalla();
     Panel->setGeometry(0, 0, p.width(), kAltoPanel);
     grd->setGeometry(0, kAltoPanel, p.width(), grd->height());
     try {
@@ -256,7 +240,7 @@ void TaraMemo::Disponer() {
     default:
         break;
     }
-    const QRect p = pantalla();
+    const QRect p = Pantalla();
     resize(p.width(), grd->y() + grd->height());
     ColocarBotones(true);
     RecortarLista();
@@ -268,7 +252,7 @@ void TaraMemo::Disponer() {
 }
 
 void TaraMemo::ConTeclado(bool k) {
-    const QRect p = pantalla();
+    const QRect p = Pantalla();
     move(p.x(), p.y() + p.height() - height() - (k ? AltoTecladoPixeles() : 0));
     ColocarBotones(k);
 }

@@ -3,6 +3,7 @@
 #include "compat/trebuc/utilidades.h"
 #include "controls/roundbutton/boton.h"
 #include "data/basedatos.h"
+#include "dialogs/forms/piezaslista.h"
 #include "dialogs/resultadolista.h"
 #include "startup/catalogotextos.h"
 #include "startup/edicion.h"
@@ -35,29 +36,11 @@ namespace {
 Transitos* g_abierta = nullptr;
 
 constexpr int kAltoPanel = 24;
-constexpr int kBoton = 56, kAltoBoton = 40, kFlecha = 40;
+constexpr int kBoton = 56, kAltoBoton = 40;
 
-QRect pantalla() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
-
-// An arrow: its frame, the shape that is its face and the picture over it.
-void flecha(QWidget* padre, const char* nombre, QStyle::StandardPixmap icono, QFrame*& fr, ShapeControl*& sh,
-            QLabel*& im) {
-    fr = new QFrame(padre);
-    fr->setObjectName(QStringLiteral("fr") + QString::fromLatin1(nombre));
-    fr->resize(kFlecha, kFlecha);
-    sh = new ShapeControl(fr);
-    sh->setObjectName(QStringLiteral("sh") + QString::fromLatin1(nombre));
-    sh->setShape(ShapeControl::Circle);
-    sh->setGeometry(0, 0, kFlecha, kFlecha);
-    im = new QLabel(fr);
-    im->setObjectName(QStringLiteral("im") + QString::fromLatin1(nombre));
-    im->setPixmap(padre->style()->standardIcon(icono).pixmap(24, 24));
-    im->setAlignment(Qt::AlignCenter);
-    im->setGeometry(0, 0, kFlecha, kFlecha);
-}
+using PiezasLista::Flecha;
+using PiezasLista::kFlecha;
+using PiezasLista::Pantalla;
 
 } // namespace
 
@@ -128,8 +111,8 @@ Transitos::Transitos(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     grd = new QTableView(this);
     grd->setObjectName(QStringLiteral("grd"));
 
-    flecha(this, "Arr", QStyle::SP_ArrowUp, frArr, shArr, imArr);
-    flecha(this, "Aba", QStyle::SP_ArrowDown, frAba, shAba, imAba);
+    Flecha(this, "Arr", QStyle::SP_ArrowUp, frArr, shArr, imArr);
+    Flecha(this, "Aba", QStyle::SP_ArrowDown, frAba, shAba, imAba);
     auto boton = [this](const char* nombre, const char* caption) {
         auto* b = new Boton(this);
         b->setObjectName(QString::fromLatin1(nombre));
@@ -179,7 +162,7 @@ Transitos::~Transitos() {
 }
 
 bool Transitos::CargarLista(bool asumir, int16_t& carga) {
-    const QRect p = pantalla();
+    const QRect p = Pantalla();
     Panel->setGeometry(0, 0, p.width(), kAltoPanel);
     grd->setGeometry(0, kAltoPanel, p.width(), grd->height());
     try {
