@@ -1,6 +1,7 @@
 #include "printing/impresora.h"
 
 #include "compat/trebuc/codec1252.h"
+#include "compat/word/conversion.h"
 #include "devices/catalogomodelos.h"
 #include "devices/codigoresultado.h"
 #include "devices/fabricadispositivos.h"
@@ -51,6 +52,7 @@ std::unique_ptr<PortParale> puertoParalelo() {
 // A mask asking for no copies, or for a count that is no number, still prints one: a ticket
 // reported as printed must be on paper.
 int copiasDe(const TicketImprimible& t) { return std::max(1, t.copias); }
+int copiasDe(const ListaCamposWord& t) { return std::max(1, t.copias); }
 
 QString texto(const QByteArray& bytes) { return trebuc::Cp1252::decode(bytes); }
 
@@ -78,6 +80,8 @@ void impresora::Registrar() {
 void impresora::setCreadorDocumento(CreadorDocumento creador) { creadorDocumento() = std::move(creador); }
 
 void impresora::setCreadorPuertoParalelo(CreadorPuertoParalelo creador) { creadorPuerto() = std::move(creador); }
+
+void impresora::setEnvioWord(word::Envio envio) { word::setEnvio(std::move(envio)); }
 
 // ---- binding -------------------------------------------------------------------------------
 
@@ -122,9 +126,14 @@ void impresora::IAmFromWindows(int16_t i) {
     m_posicion = i;
 }
 
-// Queued tickets are dropped unreported: their owners are letting the printer go.
+// Queued tickets are dropped unreported: their owners are letting the printer go. A Word ticket
+// in progress is killed with its files.
 void impresora::liberar() {
     m_cola.clear();
+    m_colaWindows.clear();
+    m_word.reset();
+    m_ownerWord = nullptr;
+    m_vidaOwnerWord.reset();
     m_enCurso = false;
     m_espera = Espera::Nada;
     m_fase = kSinEnviar;
@@ -196,11 +205,22 @@ void impresora::InicioTicket(AmoImpresora* f, const QString& msk, const trebuc::
     const QByteArray mascara = trebuc::Cp1252::encode(msk);
     prepararMezcla();
     switch (m_salida) {
-    case Salida::Windows:
-        // word-processor tickets have no output yet
-        if (EsMascaraWord(mascara)) break;
-        ImprimirWindows(f, m_mezcla.Pesada2Print(blq, mascara));
+    case Salida::Windows: {
+        TicketWindows t;
+        t.owner = f;
+        t.vidaOwner = vida;
+        t.word = EsMascaraWord(mascara);
+        if (t.word) {
+            QByteArray documento = mascara;
+            t.campos = m_mezcla.Pesada2PrintForWord(blq, documento);
+            t.documento = texto(documento);
+        } else {
+            t.ticket = m_mezcla.Pesada2Print(blq, mascara);
+        }
+        m_colaWindows.append(std::move(t));
+        AtenderWindows();
         return;
+    }
     case Salida::Paralelo:
         ImprimirParalelo(f, m_mezcla.Pesada2Print(blq, mascara));
         return;
@@ -430,8 +450,68 @@ bool impresora::AplicarFuente(QPainter& pintor) {
                   [&](const QFontInfo& i) { return i.italic() == g.FontLPTCursiva; });
 }
 
-void impresora::ImprimirWindows(AmoImpresora* f, const TicketImprimible& ticket) {
-    const std::weak_ptr<void> vida = f ? f->lifetime() : std::weak_ptr<void>();
+// Tickets of a system printer in order: a Word ticket answers later, and those behind it wait.
+void impresora::AtenderWindows() {
+    if (m_atendiendo || m_word) return;
+    m_atendiendo = true;
+    // an owner may let this printer go from its answer
+    const std::weak_ptr<void> yo = lifetime();
+    while (!m_word && !m_colaWindows.isEmpty()) {
+        const TicketWindows t = m_colaWindows.takeFirst();
+        if (t.word)
+            ImprimirWord(t);
+        else
+            ImprimirWindows(t.owner, t.vidaOwner, t.ticket);
+        if (yo.expired()) return;
+    }
+    m_atendiendo = false;
+}
+
+void impresora::ImprimirWord(const TicketWindows& t) {
+    const QStringList nombres = ImpresorasSistema();
+    if (m_posicion < 0 || m_posicion >= nombres.size()) {
+        avisar(t.owner, t.vidaOwner, CodigoResultado::CanalNoDisponible);
+        return;
+    }
+    if (word::ProgramaLibreOffice().isEmpty() || !word::EnvioDisponible()) {
+        const bool sinLibreOffice = word::ProgramaLibreOffice().isEmpty();
+        qWarning("Mirvex: ticket de Word sin imprimir: no se encuentra %s", sinLibreOffice ? "soffice" : "lp");
+        if (!m_avisadoLibreOffice) {
+            m_avisadoLibreOffice = true;
+            const std::weak_ptr<void> yo = lifetime();
+            MensajeModal(sinLibreOffice
+                             ? QStringLiteral("No se encuentra LibreOffice: no se pueden imprimir los tickets de Word")
+                             : QStringLiteral("No se encuentra el cliente de impresión (lp): no se pueden imprimir "
+                                              "los tickets de Word"),
+                         Variant(int32_t(BotonesMensaje::Stop)));
+            if (yo.expired()) return;
+        }
+        avisar(t.owner, t.vidaOwner, CodigoResultado::CanalNoDisponible);
+        return;
+    }
+    auto w = std::make_unique<WordMerge>();
+    if (!w->ConstruirDocumento(t.documento, t.campos)) {
+        avisar(t.owner, t.vidaOwner, CodigoResultado::CanalNoDisponible);
+        return;
+    }
+    m_word = std::move(w);
+    m_ownerWord = t.owner;
+    m_vidaOwnerWord = t.vidaOwner;
+    m_word->ImprimirDocumento(copiasDe(t.campos), nombres.at(m_posicion), [this](bool ok) { FinWord(ok); });
+}
+
+void impresora::FinWord(bool ok) {
+    AmoImpresora* f = std::exchange(m_ownerWord, nullptr);
+    const std::weak_ptr<void> vida = std::exchange(m_vidaOwnerWord, {});
+    // the filled copy and its PDF go before anyone hears of the ticket
+    m_word.reset();
+    const std::weak_ptr<void> yo = lifetime();
+    avisar(f, vida, ok ? CodigoResultado::Correcto : CodigoResultado::CanalNoDisponible);
+    if (yo.expired()) return;
+    AtenderWindows();
+}
+
+void impresora::ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket) {
     const QStringList nombres = ImpresorasSistema();
     if (m_posicion < 0 || m_posicion >= nombres.size()) {
         avisar(f, vida, CodigoResultado::CanalNoDisponible);

@@ -9,16 +9,21 @@
 //     ConfirmarImpresion;
 //   - a parallel port (PortParale): the whole ticket at once, the port opened again after it;
 //   - a system printer (QPrinter): each copy its own document, in the ticket font of the
-//     general settings.
+//     general settings;
+//   - a system printer fed by a Word mask: the mask's document filled, converted to PDF by
+//     LibreOffice and handed to the print service (WordMerge).
 // Line and device tickets wait in a first-in, first-out queue and are answered from the line's
-// or the driver's callbacks; the other outputs answer before InicioTicket returns. Every ticket
-// is answered exactly once, to an owner that still exists.
+// or the driver's callbacks. A system printer answers before InicioTicket returns, except while
+// a Word ticket converts: the tickets behind it wait their turn. Every ticket is answered
+// exactly once, to an owner that still exists.
 #include "compat/ports/portparale.h"
+#include "compat/word/envioimpresion.h"
 #include "devices/controladorimpresora.h"
 #include "devices/controladorindicador.h"
 #include "devices/impresionenindicador.h"
 #include "printing/clsacentos.h"
 #include "printing/mezclamascara.h"
+#include "printing/wordmerge.h"
 #include "startup/cfgdispositivo.h"
 
 #include <QByteArray>
@@ -66,6 +71,8 @@ public:
     int FaseTicket() const { return m_fase; }
     // Tickets queued, the one in progress included.
     int TicketsEnCola() const { return static_cast<int>(m_cola.size()); }
+    // A Word ticket is being converted or handed to the print service.
+    bool WordEnCurso() const { return m_word != nullptr; }
     const CfgImpresora& Configuracion() const { return m_cfg; }
 
     // ---- the outside world -----------------------------------------------------------------
@@ -77,6 +84,8 @@ public:
     // The parallel port of a configured printer. An empty function puts PortParale back.
     using CreadorPuertoParalelo = std::function<std::unique_ptr<PortParale>()>;
     static void setCreadorPuertoParalelo(CreadorPuertoParalelo creador);
+    // How a Word ticket's PDF reaches the system printer. An empty function puts lp back.
+    static void setEnvioWord(word::Envio envio);
 
     // Sets the ticket font of the general settings on the painter's font: family, size, bold,
     // italic, in that order, stopping at the first that the printer does not take (that one
@@ -92,6 +101,15 @@ private:
         std::weak_ptr<void> vidaOwner;
         QList<QByteArray> lines;
         int copies = 1;
+    };
+    // A ticket on a system printer, waiting behind a Word ticket.
+    struct TicketWindows {
+        AmoImpresora* owner = nullptr;
+        std::weak_ptr<void> vidaOwner;
+        bool word = false;
+        TicketImprimible ticket;
+        ListaCamposWord campos;
+        QString documento;
     };
     // The next piece and what to do: 0 send it, 1 a copy ended and more are due, 2 the last
     // copy ended.
@@ -114,7 +132,10 @@ private:
     void confirmar();
     void FinTicket(int16_t res);
     void ImprimirParalelo(AmoImpresora* f, const TicketImprimible& ticket);
-    void ImprimirWindows(AmoImpresora* f, const TicketImprimible& ticket);
+    void ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket);
+    void AtenderWindows();
+    void ImprimirWord(const TicketWindows& t);
+    void FinWord(bool ok);
 
     ReservaDispositivos& m_reserva;
     MezclaMascara m_mezcla;
@@ -135,4 +156,11 @@ private:
     bool m_enCurso = false; // the head of the queue has started
     Espera m_espera = Espera::Nada;
     int m_fase = kSinEnviar;
+
+    QList<TicketWindows> m_colaWindows;
+    bool m_atendiendo = false;
+    std::unique_ptr<WordMerge> m_word;
+    AmoImpresora* m_ownerWord = nullptr;
+    std::weak_ptr<void> m_vidaOwnerWord;
+    bool m_avisadoLibreOffice = false;
 };

@@ -1,11 +1,51 @@
 #pragma once
 // Word-processor tickets: a .docx document filled with a weighing's values and printed through
-// LibreOffice, and new documents for the Word mask editor.
+// LibreOffice, and new documents for the Word mask editor. The document itself is never
+// written: the ticket is a filled copy in a temporary folder, removed with this object.
+#include "printing/mezclamascara.h"
+
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 class WordMerge {
 public:
+    WordMerge();
+    // A conversion still running is killed and its files removed; its answer never comes.
+    ~WordMerge();
+    WordMerge(const WordMerge&) = delete;
+    WordMerge& operator=(const WordMerge&) = delete;
+
     // A new blank document saved as NomDoc, made from the template plantilla when given (else
     // BaseFmt.dotx of the program folder, else a built-in blank one). False when it fails.
     bool NuevoDocumento(const QString& NomDoc, const QString& plantilla = QString());
+
+    // A filled copy of the document NomDoc (a relative path is taken from the program folder):
+    // every field token replaced by its value of tagdat. False when the document cannot be read
+    // or filled (UltimoError says why, naming the file).
+    bool ConstruirDocumento(const QString& NomDoc, const ListaCamposWord& tagdat);
+
+    // Prints the filled copy: converted to PDF and handed to the system printer impre as one
+    // request of ncop copies. fin comes once, later, from the event loop; true when the print
+    // service took the request.
+    void ImprimirDocumento(int ncop, const QString& impre, std::function<void(bool ok)> fin);
+
+    const QString& UltimoError() const { return m_error; }
+    // The filled copy, while this object lives.
+    const QString& Copia() const { return m_copia; }
+
+    // The path of a document or template named by a mask or an editor.
+    static QString RutaDocumento(const QString& ruta);
+
+private:
+    void fallo(const QString& error);
+
+    std::unique_ptr<QTemporaryDir> m_carpeta;
+    QString m_copia;
+    QString m_error;
+    uint64_t m_conversion = 0;
+    std::shared_ptr<int> m_vida = std::make_shared<int>(0);
 };

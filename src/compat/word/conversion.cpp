@@ -62,6 +62,7 @@ private:
         const QString perfil = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                QStringLiteral("/mirvex/libreoffice");
         QDir().mkpath(perfil);
+        QDir().mkpath(m_actual.carpeta);
         const QStringList argumentos{QStringLiteral("--headless"),
                                      QStringLiteral("-env:UserInstallation=") +
                                          QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded),
@@ -70,7 +71,7 @@ private:
                                      QStringLiteral("--outdir"),
                                      m_actual.carpeta,
                                      m_actual.fichero};
-        m_proceso = new ProcesoExterno(programa, argumentos, m_actual.carpeta, g_limite, this);
+        m_proceso = new ProcesoExterno(programa, argumentos, QString(), g_limite, this);
         connect(m_proceso, &ProcesoExterno::acabado, this, [this](bool ok, const QString& detalle) {
             m_proceso = nullptr;
             acabar(ok, detalle);

@@ -191,7 +191,7 @@ TEST_F(SalidasTest, SystemPrinterEndsLinesByTheAdvance) {
 TEST_F(SalidasTest, SystemPrinterThatCannotPrintAnswersNotAvailable) {
     auto p = reserva->ObtenerImpresora(Variant(QString::fromUtf8("Almacén")));
     AmoPrueba a;
-    // a word-processor mask has no output yet
+    // a Word mask whose document is not there
     p->InicioTicket(&a, Mascara("<WORD=C:\\tickets\\entrada.doc>\r\n$01XXX"), Bloque({{1, 5}}));
     // the printer left the system's list
     sistema.removeLast();
