@@ -470,6 +470,7 @@ void impresora::AtenderWindows() {
 void impresora::ImprimirWord(const TicketWindows& t) {
     const QStringList nombres = ImpresorasSistema();
     if (m_posicion < 0 || m_posicion >= nombres.size()) {
+        qWarning("Mirvex: ticket de Word sin imprimir: la impresora %d ya no está en el sistema", m_posicion + 1);
         avisar(t.owner, t.vidaOwner, CodigoResultado::CanalNoDisponible);
         return;
     }

@@ -25,6 +25,23 @@ QByteArray PrefijoW(const QByteArray& xml) {
     return QByteArrayLiteral("w:");
 }
 
+// Paragraph properties for a paragraph split off another: a section break stays with the
+// original only, or the ticket would gain a section (and a page).
+QByteArray SinSeccion(const QByteArray& propiedades, const QByteArray& w) {
+    const qsizetype ini = propiedades.indexOf("<" + w + "sectPr");
+    if (ini < 0) return propiedades;
+    const QByteArray cierre = "</" + w + "sectPr>";
+    qsizetype fin = propiedades.indexOf(cierre, ini);
+    if (fin >= 0) {
+        fin += cierre.size();
+    } else {
+        fin = propiedades.indexOf("/>", ini);
+        if (fin < 0) return propiedades;
+        fin += 2;
+    }
+    return propiedades.left(ini) + propiedades.mid(fin);
+}
+
 QString DecodificarTexto(const QByteArray& bytes) {
     const QString s = QString::fromUtf8(bytes);
     if (!s.contains(QLatin1Char('&'))) return s;
@@ -137,7 +154,7 @@ void Rellenador::abrir(qsizetype ini, qsizetype fin, const QByteArray& nombre, b
         p.ini = ini;
         p.finEtiqueta = fin;
         QByteArray cierra = "</" + m_t + ">";
-        QByteArray abre = "<" + m_p + ">" + m_pila[k].propiedades;
+        QByteArray abre = "<" + m_p + ">" + SinSeccion(m_pila[k].propiedades, m_w);
         for (qsizetype m = m_pila.size() - 1; m > k; --m)
             cierra += "</" + m_pila[m].nombre + ">";
         for (qsizetype m = k + 1; m < m_pila.size(); ++m) {

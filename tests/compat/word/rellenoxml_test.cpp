@@ -92,10 +92,10 @@ TEST(RellenoXml, PartWithoutTokensComesBackByteForByte) {
 }
 
 TEST(RellenoXml, LineBreakInAValueEndsTheParagraphWithItsProperties) {
-    const QByteArray xml =
-        Cuerpo("<w:p><w:pPr><w:pStyle w:val=\"Direccion\"/></w:pPr>"
-               "<w:hyperlink r:id=\"rId9\"><w:r><w:rPr><w:b/></w:rPr><w:t>Dir: $28.</w:t></w:r></w:hyperlink>"
-               "<w:r><w:t>Fin</w:t></w:r></w:p>");
+    const QByteArray xml = Cuerpo(
+        "<w:p><w:pPr><w:pStyle w:val=\"Direccion\"/><w:sectPr><w:pgSz w:w=\"11906\"/></w:sectPr></w:pPr>"
+        "<w:hyperlink r:id=\"rId9\"><w:r><w:rPr><w:b/></w:rPr><w:t>Dir: $28.</w:t></w:r></w:hyperlink>"
+        "<w:r><w:t>Fin</w:t></w:r></w:p>");
     const QByteArray out = Rellenar(xml, Valores({{28, QStringLiteral("CALLE MAYOR 1\r\n28001 MADRID")}}));
     bool ok = false;
     const auto parrafos = LeerParrafos(out, &ok);
@@ -107,6 +107,8 @@ TEST(RellenoXml, LineBreakInAValueEndsTheParagraphWithItsProperties) {
         EXPECT_EQ(p.estilo, QStringLiteral("Direccion"));
     EXPECT_TRUE(parrafos[1].runs.first().negrita);
     EXPECT_EQ(out.count("<w:hyperlink r:id=\"rId9\">"), 2);
+    // the section break is not repeated
+    EXPECT_EQ(out.count("<w:sectPr>"), 1);
 }
 
 TEST(RellenoXml, ValuesArePrintedAsWrittenAndKeepTheirBlanks) {
