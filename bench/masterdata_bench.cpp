@@ -13,17 +13,24 @@
 //   change of order suppliers / vehicles      360 / 450 ms  (290 / 370 ms)
 //   change of order customers                 460 ms        (340 ms)
 //   page down suppliers / vehicles / customers 21 / 54 / 27 ms
+//
+// The viewer of every weighing over 50,000 weighings (list, column widths and totals), and a
+// page down in its grid:
+//   open all weighings                        223 ms  (220 ms)
+//   page down                                 54 ms   (53 ms)
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "masterdata/forms/brwcli.h"
 #include "masterdata/forms/brwprv.h"
 #include "masterdata/forms/brwveh.h"
+#include "masterdata/forms/visoruno.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/programa.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -84,6 +91,45 @@ struct Banco {
 Banco& banco() {
     static Banco b;
     return b;
+}
+
+// The weighings of a year, each with its customer, product and transporter; added once.
+void pesadas() {
+    static bool hechas = false;
+    if (hechas) return;
+    hechas = true;
+    dao::Database& db = banco().db;
+    dao::Transaction t;
+    dao::Recordset rs = db.OpenRecordset("PESADA", dao::dbOpenTable);
+    const QDateTime inicio(QDate(2026, 1, 1), QTime(6, 0));
+    for (int i = 1; i <= kFilas; ++i) {
+        const QDateTime salida = inicio.addSecs(qint64(i) * 600);
+        rs.AddNew();
+        rs.setValue("NUMPES", int32_t(i));
+        rs.setValue("FCH_ENT", salida.addSecs(-900));
+        rs.setValue("FCH_SAL", salida);
+        rs.setValue("PES_ENT", 14000.0 + (i * 37) % 26000);
+        rs.setValue("PES_SAL", 9000.0 + (i * 11) % 5000);
+        rs.setValue("MERMA", 0.0);
+        rs.setValue("MATRIC", QStringLiteral("%1BCD").arg(i % 10000, 4, 10, QLatin1Char('0')));
+        rs.setValue("CODCLI", int32_t((i % kFilas + 1) * 3));
+        rs.setValue("CODPRD", int32_t(i % 40 + 1));
+        rs.setValue("CODTRP", int32_t(i % 300 + 1));
+        rs.setValue("Precio", 0.05);
+        rs.setValue("Importe", 0.05 * ((i * 37) % 26000));
+        rs.Update();
+    }
+    rs.Close();
+    t.Commit();
+}
+
+VisorUno* visorTodas() {
+    auto* v = new VisorUno();
+    v->setAttribute(Qt::WA_DeleteOnClose, false);
+    v->Referente(trebuc::Variant(), QString(), 0);
+    v->Mostrar();
+    QCoreApplication::processEvents(); // the first screen painted
+    return v;
 }
 
 template <class Forma> Forma* abrir() {
@@ -177,6 +223,31 @@ void BM_PaginaAbajo(benchmark::State& state) {
     delete f;
 }
 
+void BM_VisorTodas(benchmark::State& state) {
+    pesadas();
+    for (auto _ : state) {
+        VisorUno* v = visorTodas();
+        benchmark::DoNotOptimize(v->LblSum[SumN]->text());
+        state.PauseTiming();
+        delete v;
+        state.ResumeTiming();
+    }
+}
+
+void BM_VisorPaginaAbajo(benchmark::State& state) {
+    pesadas();
+    VisorUno* v = visorTodas();
+    v->Grid->setFocus();
+    v->Grid->scrollToTop();
+    v->Grid->setCurrentIndex(v->Modelo()->index(0, 0));
+    for (auto _ : state) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(v->Grid, &tecla);
+        QCoreApplication::processEvents();
+    }
+    delete v;
+}
+
 } // namespace
 
 BENCHMARK(BM_AbrirProveedores)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -185,6 +256,8 @@ BENCHMARK(BM_AbrirClientes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Tecla)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CambioOrden)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PaginaAbajo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_VisorTodas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_VisorPaginaAbajo)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

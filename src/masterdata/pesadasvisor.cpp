@@ -252,5 +252,7 @@ PeticionInforme PesadasVisor::PeticionReport(const FiltroPesadas& filtro, const 
                << QStringLiteral("dim=") + conSigno(General().DecimalesImporte);
     for (const FormulaInforme& f : Literal::AplicarFormulasInforme(grupo, 7))
         p.formulas << f.formula();
+    // GENPES serves the six auxiliary references: this says which column holds the code
+    if (tipo >= 5 && tipo <= 10) p.formulas << QStringLiteral("NumAux=%1").arg(tipo - 4);
     return p;
 }

@@ -100,7 +100,9 @@ public:
     // Deletes every row passing filtro in one statement; as BorrarIds on a failure.
     static qint64 BorrarFiltro(const dao::Database& db, const FiltroPesadas& filtro);
 
-    // The print request of one reference: lblCod and lblNom as the panel shows them.
+    // The print request of one reference: lblCod and lblNom as the panel shows them. After the
+    // catalogue texts, an auxiliary reference's request adds "NumAux=n" (1 to 6), the one of
+    // GENPES's code columns to filter on.
     static PeticionInforme PeticionReport(const FiltroPesadas& filtro, const QString& lblCod,
                                           const QString& lblNom);
 };

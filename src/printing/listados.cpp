@@ -2,6 +2,9 @@
 
 #include "compat/trebuc/utilidades.h"
 #include "compat/trebuc/vbconv.h"
+#include "startup/catalogotextos.h"
+#include "startup/general.h"
+#include "startup/programa.h"
 
 #include <limits>
 
@@ -47,6 +50,18 @@ QStringList FormulasListado(const OpcionesListado& o, int16_t decimalesPrecio, i
     f << QStringLiteral("kyG1=") + QString::number(ClaveAgrupacion(o.Agrup1));
     f << QStringLiteral("kyG2=") + QString::number(ClaveAgrupacion(o.Agrup2));
     return f;
+}
+
+PeticionInforme PeticionListadoGeneral(const OpcionesListado& o) {
+    PeticionInforme p;
+    p.fichero = RutaPrograma(QStringLiteral("GENERAL.RPT"));
+    p.datos = General().BaseDatos;
+    p.formulas = FormulasListado(o, General().DecimalesPrecio, General().DecimalesImporte);
+    for (const FormulaInforme& f : Literal::AplicarFormulasInforme(QStringLiteral("GeneralRPT"), 15))
+        p.formulas << f.formula();
+    p.destino = 0;
+    p.accion = 1;
+    return p;
 }
 
 void AgrupacionListado::PulsarNivel1(int opcion) {

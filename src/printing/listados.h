@@ -1,6 +1,8 @@
 #pragma once
 // The rules of the general listing window: the report formulas its choices give, the two
 // grouping levels, and how the code boxes pass the focus on.
+#include "masterdata/listadomaestro.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,10 @@ int ClaveAgrupacion(int opcion);
 
 // Formulas 0 to 14, "dpr=2" ... "kyG2=0".
 QStringList FormulasListado(const OpcionesListado& o, int16_t decimalesPrecio, int16_t decimalesImporte);
+
+// The general listing: GENERAL.RPT in the program folder over the database, formulas 0 to 14
+// from the choices and the texts of GeneralRPT from 15, shown in the preview.
+PeticionInforme PeticionListadoGeneral(const OpcionesListado& o);
 
 // The two levels of grouping options. A level-1 choice shows level 2 and disables the same
 // option there; pressing a chosen option again clears it.

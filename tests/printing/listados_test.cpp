@@ -1,5 +1,10 @@
 #include "printing/listados.h"
 
+#include "startup/catalogotextos.h"
+#include "startup/general.h"
+#include "startup/programa.h"
+#include "support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 TEST(FormulasListadoTest, TheDefaultChoicesGiveNoBounds) {
@@ -100,4 +105,26 @@ TEST(MoverCajaTest, KeysMoveBetweenTheCodeBoxes) {
                      std::to_string(static_cast<int>(c.tecla)));
         EXPECT_EQ(MoverCaja(c.desde, c.tecla, c.cursor, c.largo), c.hacia);
     }
+}
+
+TEST(PeticionListadoGeneralTest, GeneralRptOverTheDatabaseWithTheCatalogueFrom15) {
+    TempFolder dir;
+    setCarpetaPrograma(dir.path());
+    Literal::CargarTextosBase();
+    ConfiguracionPorDefecto();
+    General().BaseDatos = dir.file("Pesajes.mdb");
+    General().DecimalesPrecio = 3;
+    OpcionesListado o;
+    o.EoS = 1;
+    const PeticionInforme p = PeticionListadoGeneral(o);
+    EXPECT_EQ(p.fichero, RutaPrograma("GENERAL.RPT"));
+    EXPECT_EQ(p.datos, dir.file("Pesajes.mdb"));
+    EXPECT_EQ(p.destino, 0);
+    EXPECT_EQ(p.accion, 1);
+    ASSERT_EQ(p.formulas.size(), 33);
+    EXPECT_EQ(p.formulas.mid(0, 15), FormulasListado(o, 3, 2));
+    EXPECT_EQ(p.formulas[15], "TXT00= \"PESAJE DE VEHÍCULOS\"");
+    EXPECT_EQ(p.formulas[30], "TXT15= \"Listado de pesadas de ENTRADA\"");
+    EXPECT_EQ(p.formulas[32], "TXT17= \"Matrícula\"");
+    ConfiguracionPorDefecto();
 }

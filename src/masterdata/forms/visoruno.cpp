@@ -4,6 +4,7 @@
 #include "data/basedatos.h"
 #include "masterdata/listadomaestro.h"
 #include "printing/forms/exporpes.h"
+#include "printing/forms/flistados.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/matriculas.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyle>
 #include <QTableView>
 
 using trebuc::Variant;
@@ -109,10 +111,17 @@ void VisorUno::construir() {
     for (int i = 0; i < 5; ++i)
         LblSum[i]->setObjectName(QString::fromLatin1(nombres[i]));
 
-    Salir = new QPushButton(Literal::ObtenerTexto(16), frBot);
-    Report = new QPushButton(QStringLiteral("Report"), frBot);
-    BorrarTodo = new QPushButton(QStringLiteral("Borrar"), frBot);
-    Exportar = new QPushButton(QStringLiteral("Exportar"), frBot);
+    // the buttons carry pictures, as the browse forms' do
+    const auto boton = [this](QStyle::StandardPixmap icono) {
+        auto* b = new QPushButton(frBot);
+        b->setIcon(style()->standardIcon(icono));
+        b->setIconSize(QSize(22, 22));
+        return b;
+    };
+    Salir = boton(QStyle::SP_DialogCloseButton);
+    Report = boton(QStyle::SP_DialogSaveButton);
+    BorrarTodo = boton(QStyle::SP_TrashIcon);
+    Exportar = boton(QStyle::SP_ArrowRight);
     Salir->setObjectName(QStringLiteral("Salir"));
     Report->setObjectName(QStringLiteral("Report"));
     BorrarTodo->setObjectName(QStringLiteral("BorrarTodo"));
@@ -167,8 +176,8 @@ void VisorUno::Referente(const Variant& Cod, const QString& Nom, int16_t tpo) {
             LblNom->setText(Nom);
         }
     }
-    // the listings window of every weighing is not available yet; one reference needs the report layer
-    Report->setEnabled(tpo != 0 && bool(EjecutorInformesActual()));
+    // both the listing window and one reference's report need the report layer
+    Report->setEnabled(bool(EjecutorInformesActual()));
     Refrescar();
 }
 
@@ -331,7 +340,10 @@ void VisorUno::ExportarPesadas() {
 }
 
 void VisorUno::Imprimir() {
-    if (m_filtro.tipo == 0) return;
+    if (m_filtro.tipo == 0) {
+        fListados::Mostrar(this);
+        return;
+    }
     const EjecutorInformes& ejecutar = EjecutorInformesActual();
     if (!ejecutar) return;
     construirFiltro();

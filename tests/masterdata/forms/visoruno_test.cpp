@@ -2,6 +2,8 @@
 
 #include "masterdata/forms/brwprv.h"
 #include "masterdata/forms/visoruno.h"
+#include "printing/forms/flistados.h"
+#include "ui/toolkit/modalbox.h"
 #include "ui/toolkit/querymodel.h"
 
 #include <QCheckBox>
@@ -155,6 +157,73 @@ TEST_F(VisorUnoTest, AResizedFormKeepsItsWidthAndTheGridFollowsItsHeight) {
     v->resize(ancho + 100, 400);
     EXPECT_EQ(v->width(), ancho);
     EXPECT_EQ(v->Grid->height(), 400 - v->Grid->y() - 52);
+}
+
+// The report layer's stand-in keeps the requests it is handed.
+class VisorUnoReportTest : public VisorUnoTest {
+protected:
+    void SetUp() override {
+        VisorUnoTest::SetUp();
+        EjecutorInformesActual() = [this](const PeticionInforme& p) { pedidos << p; };
+    }
+    void TearDown() override {
+        EjecutorInformesActual() = nullptr;
+        VisorUnoTest::TearDown();
+    }
+    QList<PeticionInforme> pedidos;
+};
+
+TEST_F(VisorUnoReportTest, OneCustomersReportCarriesItsDatesCodeAndName) {
+    cliente(12, "ACME");
+    VisorUno* v = visor(12, "ACME", 1);
+    ASSERT_TRUE(v->Report->isEnabled());
+    v->chkDd->setChecked(true);
+    v->FchDd->setDate(QDate(2026, 12, 5));
+    v->chkHt->setChecked(true);
+    v->FchHt->setDate(QDate(2026, 12, 7));
+    v->Report->click();
+    ASSERT_EQ(pedidos.size(), 1);
+    const PeticionInforme& p = pedidos[0];
+    EXPECT_EQ(p.fichero, RutaPrograma("CLIUNO.RPT"));
+    EXPECT_EQ(p.datos, General().BaseDatos);
+    EXPECT_EQ(p.formulas.mid(0, 7),
+              (QStringList{"FchDd= Date(2026,12,5)", "FchHt= Date(2026,12,7)", "EsCLI=True", "Codi=000012",
+                           "Nomb=\"ACME\"", "dpr= 2", "dim= 2"}));
+    EXPECT_EQ(p.formulas.value(7), "TXT00= \"PESAJE DE VEHÍCULOS\"");
+    EXPECT_EQ(p.formulas.value(8), "TXT01= \"Listado de pesadas del \"");
+
+    v->chkDd->setChecked(false);
+    v->chkHt->setChecked(false);
+    v->Report->click();
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(pedidos[1].formulas.mid(0, 2), (QStringList{"FchDd= Date(0,0,0)", "FchHt= Date(0,0,0)"}));
+
+    VisorUno* veh = visor("AUTO0001", "1234abc", 11);
+    veh->Report->click();
+    ASSERT_EQ(pedidos.size(), 3);
+    EXPECT_EQ(pedidos[2].fichero, RutaPrograma("VEHUNO.RPT"));
+    EXPECT_EQ(pedidos[2].formulas.value(3), "Codi=\"AUTO0001\"");
+}
+
+TEST_F(VisorUnoReportTest, AllWeighingsOpenTheListingWindowOwnedByTheViewer) {
+    VisorUno* v = visor(Variant(), QString(), 0);
+    ASSERT_TRUE(v->Report->isEnabled());
+    const bool abierta = ModalBox().run([&] { v->Report->click(); },
+                                        [&](QWidget* w) {
+                                            auto* f = qobject_cast<fListados*>(w);
+                                            ASSERT_NE(f, nullptr);
+                                            EXPECT_EQ(f->parentWidget(), v);
+                                            f->Hacer->click();
+                                            f->Salir->click();
+                                        });
+    EXPECT_FALSE(abierta);
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].fichero, RutaPrograma("GENERAL.RPT"));
+}
+
+TEST_F(VisorUnoTest, WithoutAReportEngineTheReportButtonIsOff) {
+    EXPECT_FALSE(visor(Variant(), QString(), 0)->Report->isEnabled());
+    EXPECT_FALSE(visor(12, "ACME", 1)->Report->isEnabled());
 }
 
 } // namespace
