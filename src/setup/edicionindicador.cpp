@@ -109,9 +109,7 @@ void cargarPoste(const CfgIndicador& rec, Pagina& p) {
     p.desaten2 = (rec.Desatendido & 2) != 0;
     if (g == GrupoTerminales) {
         p.txCoP = numero(rec.CortadorPapel);
-        const AsignacionCodigos::Teclado t = AsignacionCodigos::CargarAsignacion(rec.AsignarCodigos);
-        p.teclado = t.asignadas;
-        p.disponibles = t.disponibles;
+        p.teclado = AsignacionCodigos::CargarAsignacion(rec.AsignarCodigos);
     }
 }
 
@@ -217,7 +215,7 @@ QString guardarPoste(const Pagina& p, CfgIndicador& rec) {
     rec.DisplayReposo2 = p.txTx2;
     rec.Desatendido = desatendido(p);
     if (g == GrupoTerminales) {
-        rec.AsignarCodigos = AsignacionCodigos::ListaAsignada(p.teclado);
+        rec.AsignarCodigos = AsignacionCodigos::ListaAsignada(p.teclado.asignadas);
         rec.CortadorPapel = cortador;
     }
     if (p.modelo == 17) rec.CaracteresProtocolo = NormalizarCaracter(p.addr3);

@@ -60,8 +60,7 @@ struct Pagina {
     // groups 3 and 4
     QString addr3, tout3, toutI3, txTx1, txTx2, txCoP;
     bool desaten1 = false, desaten2 = false;
-    QList<int16_t> teclado;     // the kinds asked for on the keypad, in order
-    QList<int16_t> disponibles; // the kinds in use not asked for
+    AsignacionCodigos::Teclado teclado; // the keypad entry order and the kinds still available
     // group 5
     QString grvIni, grvFlg, grvPes, grvTO, grvStrss;
 };
