@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "setup/edicionindicador.h"
+#include "startup/procedimientos.h"
 
 namespace {
 
@@ -31,6 +32,16 @@ TEST(NormalizarCaracter, KeepsTheFormsTheDriverReadsAndEmptiesTheRest) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(NormalizarCaracter(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+}
+
+TEST(NormalizarCaracter, WhatItStoresIsWhatTheDriverReads) {
+    const struct {
+        const char* tecleado;
+        QString caracter;
+    } casos[] = {{"0dh", "\r"}, {"13", "\r"}, {"\"x\"", "x"}, {"x", "x"}, {"no", ""}, {"02", "\x02"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(CaracterProtocolo(NormalizarCaracter(QString::fromUtf8(c.tecleado))), c.caracter)
+            << c.tecleado;
 }
 
 TEST(PartirCaracteres, AnInvalidFirstItemEmptiesAllThree) {

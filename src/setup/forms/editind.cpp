@@ -277,6 +277,8 @@ void EditInd::ElIndi(int16_t x) {
         return;
     }
     m_registro = CfgIndicadores()[x];
+    // each opening starts as a freshly loaded dialog: every code label home
+    m_pagina = EdicionIndicador::Pagina{};
     m_cargando = true;
     EdicionIndicador::CargarIndicador(m_registro, m_pagina);
     MostrarPagina();
@@ -441,7 +443,8 @@ bool EditInd::eventFilter(QObject* o, QEvent* e) {
     // the code labels: a small drag of their own, dropped where the button is released
     for (size_t i = 0; i < 4; ++i) {
         if (o != Asig[i]) continue;
-        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseMove && tipo != QEvent::MouseButtonRelease)
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseMove &&
+            tipo != QEvent::MouseButtonRelease)
             return QDialog::eventFilter(o, e);
         auto* m = static_cast<QMouseEvent*>(e);
         if (tipo == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {

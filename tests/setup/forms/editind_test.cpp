@@ -156,6 +156,12 @@ TEST_F(EditIndTest, CodeLabelsAreDraggedOntoRowsAndHome) {
     EXPECT_EQ(CfgIndicadores()[0].AsignarCodigos, (QStringList{"-1", "3", "0", "-1"}));
     ASSERT_TRUE(GrabarIndicadores());
     EXPECT_TRUE(fichero().contains("AsignarCódigos= -1|3|0|-1\r\n"));
+
+    // opened again, the dialog starts with every label home
+    CfgIndicadores()[0].AsignarCodigos = QStringList{"-1", "-1", "-1", "-1"};
+    d.ElIndi(0);
+    for (QLabel* l : d.Asig)
+        EXPECT_GT(l->x(), d.sombra->x()) << l->objectName().toStdString();
 }
 
 TEST_F(EditIndTest, ARefusedAcceptStaysOpenSaysWhyAndWritesNothing) {
