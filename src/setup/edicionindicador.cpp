@@ -23,7 +23,8 @@ constexpr int32_t kTxDireccion = 2, kTxMicco = 3, kTxTimeOut = 4, kTxImpr = 5, k
                   kTxStress = 21;
 // Refusals.
 constexpr int32_t kTxNoCabe = 27, kTxCaracter = 28, kTxSinPeticion = 29, kTxTimeOutG1 = 30,
-                  kTxFueraRango = 31;
+                  kTxFueraRango = 31, kTxBarra = 32;
+constexpr int32_t kTxInicializacion = 23, kTxPetStatus = 24, kTxPetPeso = 25;
 
 QString texto(int32_t n) {
     return Literal::ObtenerTexto(n, kGrupoTextos);
@@ -182,7 +183,8 @@ QString guardarCM4(const Pagina& p, CfgIndicador& rec) {
         QStringList partes;
         for (int i = 0; i < 3; ++i) {
             const QString c = NormalizarCaracter(cajas[i]);
-            if (c.isEmpty()) return conCampo(kTxCaracter, campos[i]);
+            // a comma would split the stored list in the wrong place: "44" stands for it
+            if (c.isEmpty() || c.contains(QLatin1Char(','))) return conCampo(kTxCaracter, campos[i]);
             partes << c;
         }
         caracteres = partes.join(QLatin1Char(','));
@@ -224,6 +226,11 @@ QString guardarPoste(const Pagina& p, CfgIndicador& rec) {
 }
 
 QString guardarG1(const Pagina& p, CfgIndicador& rec) {
+    // a bar would split the stored commands in the wrong place: "[124]" stands for it
+    const QString comandos[3] = {p.grvIni, p.grvFlg, p.grvPes};
+    const int32_t campos[3] = {kTxInicializacion, kTxPetStatus, kTxPetPeso};
+    for (int i = 0; i < 3; ++i)
+        if (comandos[i].contains(QLatin1Char('|'))) return conCampo(kTxBarra, campos[i]);
     if (!FormasIni::EsNumerico(p.grvTO)) return texto(kTxTimeOutG1);
     Lector val;
     const int16_t to = val(p.grvTO, kTxTimeOut);

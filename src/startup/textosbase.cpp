@@ -662,6 +662,7 @@ constexpr Texto kEditInd[] = {
     {29, u"Falta el carácter de petición"},
     {30, u"El TimeOut ha de ser un número"},
     {31, u"El número de @ no cabe en su campo"},
+    {32, u"@ no puede llevar \"|\": escriba [124] en su lugar"},
 };
 constexpr Texto kEditRep[] = {
     {0, u"Propiedades de Repetidor"},

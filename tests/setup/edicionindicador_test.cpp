@@ -139,6 +139,30 @@ TEST_F(EdicionIndicadorTest, Model10StoresThreeCheckedCharactersOrRefusesUntouch
     EXPECT_EQ(rec.TimeOut, 900);
 }
 
+TEST_F(EdicionIndicadorTest, SeparatorsInsideAnItemAreRefused) {
+    CfgIndicador diez = registro(10);
+    diez.CaracteresProtocolo = "5,2,3";
+    Pagina p = cargada(diez);
+    for (const char* c : {",", "\",\""}) {
+        p.txCI = c;
+        EXPECT_TRUE(GuardarIndicador(p, diez).contains("Inicio trama")) << c;
+        EXPECT_EQ(diez.CaracteresProtocolo, "5,2,3");
+    }
+    p.txCI = "44";
+    EXPECT_EQ(GuardarIndicador(p, diez), "");
+    EXPECT_EQ(diez.CaracteresProtocolo, "5,44,3");
+
+    CfgIndicador g1 = registro(26);
+    p = cargada(g1);
+    p.grvTO = "100";
+    p.grvPes = "A|B";
+    EXPECT_TRUE(GuardarIndicador(p, g1).contains("Petición peso"));
+    EXPECT_EQ(g1, registro(26));
+    p.grvPes = "A[124]B";
+    EXPECT_EQ(GuardarIndicador(p, g1), "");
+    EXPECT_EQ(g1.CaracteresProtocolo, "||A[124]B");
+}
+
 TEST_F(EdicionIndicadorTest, Model17NeedsARequestAndStoresAnInvalidOneEmpty) {
     CfgIndicador rec = registro(17);
     rec.CaracteresProtocolo = "5";
