@@ -657,6 +657,12 @@ constexpr Texto kEditInd[] = {
     {24, u"Petición status"},
     {25, u"Petición peso"},
     {26, u"Detalles del protocolo"},
+    {27, u"El modelo no corresponde al uso del canal (DDE)"},
+    {28, u"Carácter no válido en @ (13, 0DH, \"x\", x o NO)"},
+    {29, u"Falta el carácter de petición"},
+    {30, u"El TimeOut ha de ser un número"},
+    {31, u"El número de @ no cabe en su campo"},
+    {32, u"@ no puede llevar \"|\": escriba [124] en su lugar"},
 };
 constexpr Texto kEditRep[] = {
     {0, u"Propiedades de Repetidor"},
@@ -1141,6 +1147,7 @@ constexpr Texto kEdProto[] = {
     {11, u"Estabilidad"},
     {12, u"Centro cero"},
     {13, u"Neto negativo"},
+    {14, u"El apóstrofo acaba el elemento: escriba [39] en su lugar"},
 };
 constexpr Texto kFrElegirPtf[] = {
     {0, u"Elegir plataforma:"},

@@ -28,7 +28,7 @@ const FilaGrupo kGrupos[] = {
     {"BrwAux", 4, {}},       {"BrwVeh", 8, {}},        {"cfgASCII", 21, {}},    {"CfgLins", 2, {}},
     {"CfgObli", 112, {}},    {"cfgtaras", 17, {0}},    {"cfgtrans", 22, {0}},   {"NvaMask", 4, {0}},
     {"EdiMask", 10, {0}},    {"EdMaskWrd", 8, {0, 1}}, {"EdiPlata", 40, {}},    {"EdiSeries", 4, {}},
-    {"EditCli", 6, {}},      {"editcom", 16, {}},      {"EditImp", 5, {}},      {"EditInd", 27, {}},
+    {"EditCli", 6, {}},      {"editcom", 16, {}},      {"EditImp", 5, {}},      {"EditInd", 33, {}},
     {"EditRep", 4, {}},      {"EditPrd", 11, {}},      {"EditPrv", 5, {}},      {"EditTrp", 5, {}},
     {"EditAux", 5, {}},      {"EditVeh", 15, {}},      {"EdUnaLin", 2, {0}},    {"impfmt", 1, {}},
     {"ImportSoc", 6, {}},    {"ImprSiNo", 3, {0}},     {"IncremEnt", 3, {0}},   {"Mediane", 3, {}},
@@ -40,7 +40,7 @@ const FilaGrupo kGrupos[] = {
     {"CambioClave", 3, {}},  {"UtiliDB", 6, {}},       {"UtiliDBx", 6, {}},     {"EdiParDir", 4, {}},
     {"Precios", 1, {}},      {"CliUnoRPT", 19, {}},    {"PrdUnoRPT", 16, {}},   {"TrpUnoRPT", 15, {}},
     {"GenPesRPT", 17, {}},   {"GeneralRPT", 18, {}},   {"VehUnoRPT", 15, {}},   {"LstRef1RPT", 5, {}},
-    {"LstRef2RPT", 5, {}},   {"LstRef4RPT", 5, {}},    {"LstRefxRPT", 5, {}},   {"EdProto", 14, {}},
+    {"LstRef2RPT", 5, {}},   {"LstRef4RPT", 5, {}},    {"LstRefxRPT", 5, {}},   {"EdProto", 15, {}},
     {"frElegirPtf", 1, {}},  {"campoLargo", 94, {}},   {"campoMnemo", 94, {}},  {"PosteMg", 21, {0, 1}},
     {"WifTRF1", 23, {0, 1}},
 };
@@ -83,7 +83,7 @@ TEST_F(TextosBaseTest, BuiltInTextsAreExactlyTheListedOnes) {
             if (!t.isEmpty())
                 h.addData((QString::number(g) + u'\t' + QString::number(n) + u'\t' + t + u'\n').toUtf8());
         }
-    EXPECT_EQ(h.result().toHex(), QByteArray("489771a8fdd4767a97634414ec193e95d240911f")) << h.result().toHex().toStdString();
+    EXPECT_EQ(h.result().toHex(), QByteArray("8a1fb848e4edab389fdb4319da06170c98e26a57")) << h.result().toHex().toStdString();
 }
 
 TEST_F(TextosBaseTest, TextsKeepBlanksAccentsAndApostrophes) {
