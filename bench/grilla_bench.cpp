@@ -4,11 +4,11 @@
 // after one action; anything well below a tenth of a second shows no stall.
 //
 // Release, shared machine under load (wall / CPU), rows read as shown:
-//   transit list built and first screen painted   86 ms / 53 ms   (all rows read: 1206 / 893)
-//   first row to the last, scrolled and painted   3.0 ms / 2.0 ms
-//   a screen down                                  16 ms / 12 ms   (27 ms)
-//   delete                                         0.35 ms         (0.68 ms)
-//   vehicles unfiltered, "12", "1234-B"            20 / 7.0 / 6.8 ms (97 / 9.9 / 8.7 ms)
+//   transit list built and first screen painted   45 ms / 44 ms   (all rows read: 1206 / 893)
+//   first row to the last, scrolled and painted   2.6 ms / 2.5 ms
+//   a screen down                                  16 ms / 15 ms   (27 ms)
+//   delete                                         0.58 ms         (0.68 ms)
+//   vehicles unfiltered, "12", "1234-B"            30 / 10.5 / 9.8 ms (97 / 9.9 / 8.7 ms)
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "startup/catalogotextos.h"

@@ -3,21 +3,23 @@
 // form, a key typed into the search box in each kind of order, a change of order and a page
 // down in the grid; all should stay well below a tenth of a second.
 //
-// Debug build with the sanitizers, shared machine under load (wall / CPU); a release build
-// is several times quicker, most of a rebuild being the key read of the row model:
-//   open suppliers / vehicles                 380 / 510 ms  (280 / 390 ms)
-//   open customers                            550 ms        (390 ms)
-//   a key by code, by name (suppliers)        31 / 39 ms    (21 / 30 ms)
-//   a key by code, by name (customers)        27 / 51 ms    (18 / 26 ms)
-//   a key by code, plate, customer (vehicles) 47 / 53 / 43 ms
-//   change of order suppliers / vehicles      360 / 450 ms  (290 / 370 ms)
-//   change of order customers                 460 ms        (340 ms)
-//   page down suppliers / vehicles / customers 21 / 54 / 27 ms
-//
+// Release build, shared machine under load (wall / CPU):
+//   open suppliers / vehicles / customers     53 / 36 / 24 ms
+//   a key by code, by name (suppliers)        4.2 / 2.9 ms
+//   a key by code, plate, customer (vehicles) 5.6 / 5.5 / 5.9 ms
+//   a key by code, by name (customers)        3.6 / 3.6 ms
+//   change of order suppliers / vehicles / customers 58 / 49 / 76 ms
+//   page down suppliers / vehicles / customers 4.0 / 5.9 / 3.2 ms
 // The viewer of every weighing over 50,000 weighings (list, column widths and totals), and a
 // page down in its grid:
+//   open all weighings                        71 ms / 71 ms
+//   page down                                 6.9 ms
+//
+// Debug build with the sanitizers, same machine (wall / CPU):
+//   open suppliers / vehicles                 380 / 510 ms  (280 / 390 ms)
+//   open customers                            550 ms        (390 ms)
+//   change of order suppliers / vehicles      360 / 450 ms  (290 / 370 ms)
 //   open all weighings                        223 ms  (220 ms)
-//   page down                                 54 ms   (53 ms)
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "masterdata/forms/brwcli.h"
