@@ -16,35 +16,6 @@ namespace {
 
 const QString kTermica = QStringLiteral("Térmica");
 
-// The table of a hangable kind as its shared part.
-CfgDispositivo* dispositivo(Tipo t, int16_t n) {
-    switch (t) {
-    case Tipo::Impresora:
-        return n >= 0 && n <= UltimaImpresora() ? &CfgImpresoras()[n] : nullptr;
-    case Tipo::Maniobra:
-        return n >= 0 && n <= UltimaManiobra() ? &CfgManiobras()[n] : nullptr;
-    case Tipo::Repetidor:
-        return n >= 0 && n <= UltimoRepetidor() ? &CfgRepetidores()[n] : nullptr;
-    default:
-        return nullptr;
-    }
-}
-
-int16_t ultimo(Tipo t) {
-    switch (t) {
-    case Tipo::Indicador:
-        return UltimoIndicador();
-    case Tipo::Impresora:
-        return UltimaImpresora();
-    case Tipo::Maniobra:
-        return UltimaManiobra();
-    case Tipo::Repetidor:
-        return UltimoRepetidor();
-    default:
-        return -1;
-    }
-}
-
 bool enLinea(const CfgDispositivo& d, int16_t k) {
     return !d.Paralelo && d.Indicador < 0 && d.Canal == k;
 }
@@ -61,8 +32,8 @@ bool esConservado(const Conservado* c, Tipo t, int16_t n) {
 // Removes every device of kind t hosted on indicator h; the kept one is unhosted instead, since
 // the drop that keeps it gives it a new place.
 void quitarHospedados(Tipo t, int16_t h, Conservado* c) {
-    for (int16_t i = 0; i <= ultimo(t);) {
-        CfgDispositivo* d = dispositivo(t, i);
+    for (int16_t i = 0; i <= Ultimo(t);) {
+        CfgDispositivo* d = Dispositivo(t, i);
         if (d->Indicador != h) {
             ++i;
         } else if (esConservado(c, t, i)) {
@@ -75,6 +46,34 @@ void quitarHospedados(Tipo t, int16_t h, Conservado* c) {
 }
 
 } // namespace
+
+CfgDispositivo* Dispositivo(Tipo t, int16_t n) {
+    switch (t) {
+    case Tipo::Impresora:
+        return n >= 0 && n <= UltimaImpresora() ? &CfgImpresoras()[n] : nullptr;
+    case Tipo::Maniobra:
+        return n >= 0 && n <= UltimaManiobra() ? &CfgManiobras()[n] : nullptr;
+    case Tipo::Repetidor:
+        return n >= 0 && n <= UltimoRepetidor() ? &CfgRepetidores()[n] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+int16_t Ultimo(Tipo t) {
+    switch (t) {
+    case Tipo::Indicador:
+        return UltimoIndicador();
+    case Tipo::Impresora:
+        return UltimaImpresora();
+    case Tipo::Maniobra:
+        return UltimaManiobra();
+    case Tipo::Repetidor:
+        return UltimoRepetidor();
+    default:
+        return -1;
+    }
+}
 
 Instantanea Tomar() {
     return {CfgCanales(),     CfgIndicadores(), CfgImpresoras(), CfgManiobras(),
@@ -99,8 +98,8 @@ bool IndicadorColocado(int16_t n) {
 
 void ComprobarReferencias() {
     for (Tipo t : {Tipo::Impresora, Tipo::Maniobra, Tipo::Repetidor})
-        for (int16_t i = 0; i <= ultimo(t); ++i) {
-            CfgDispositivo* d = dispositivo(t, i);
+        for (int16_t i = 0; i <= Ultimo(t); ++i) {
+            CfgDispositivo* d = Dispositivo(t, i);
             if (d->Indicador >= 0 && !IndicadorColocado(d->Indicador)) d->Indicador = -1;
         }
     for (int16_t p = 0; p <= UltimaPlataforma(); ++p) {
@@ -150,8 +149,8 @@ int HuecosUsados(int16_t k) {
     for (int16_t i = 0; i <= UltimoIndicador(); ++i)
         if (CfgIndicadores()[i].Canal == k) ++n;
     for (Tipo t : {Tipo::Impresora, Tipo::Maniobra, Tipo::Repetidor})
-        for (int16_t i = 0; i <= ultimo(t); ++i)
-            if (enLinea(*dispositivo(t, i), k)) ++n;
+        for (int16_t i = 0; i <= Ultimo(t); ++i)
+            if (enLinea(*Dispositivo(t, i), k)) ++n;
     return n;
 }
 
@@ -165,12 +164,12 @@ bool CanalAdmiteOtro(int16_t k, int16_t& n, Tipo t) {
 }
 
 bool CuelgaDeCanal(Tipo t, int16_t n, int16_t k) {
-    const CfgDispositivo* d = dispositivo(t, n);
+    const CfgDispositivo* d = Dispositivo(t, n);
     return d && enLinea(*d, k);
 }
 
 bool CuelgaDeIndicador(Tipo t, int16_t n, int16_t h) {
-    const CfgDispositivo* d = dispositivo(t, n);
+    const CfgDispositivo* d = Dispositivo(t, n);
     return d && d->Indicador == h;
 }
 
@@ -198,9 +197,17 @@ void QuitarDeVisibles(int16_t p) {
     if (visibles->isEmpty()) visibles.reset();
 }
 
-void DesasignarIndicador(int16_t n, Conservado* c) {
+void QuitarImpresorasDeIndicador(int16_t n, Conservado* c) {
     quitarHospedados(Tipo::Impresora, n, c);
+}
+
+void QuitarManiobrasDeIndicador(int16_t n, Conservado* c) {
     quitarHospedados(Tipo::Maniobra, n, c);
+}
+
+void DesasignarIndicador(int16_t n, Conservado* c) {
+    QuitarImpresorasDeIndicador(n, c);
+    QuitarManiobrasDeIndicador(n, c);
     // remote displays go with their indicator too: left behind they would name the next one
     quitarHospedados(Tipo::Repetidor, n, c);
     for (int16_t p = 0; p <= UltimaPlataforma(); ++p) {
@@ -233,8 +240,8 @@ void DesasignarRepetidor(int16_t n) {
 
 void RenumerarTrasIndicador(int16_t n) {
     for (Tipo t : {Tipo::Impresora, Tipo::Maniobra, Tipo::Repetidor})
-        for (int16_t i = 0; i <= ultimo(t); ++i) {
-            CfgDispositivo* d = dispositivo(t, i);
+        for (int16_t i = 0; i <= Ultimo(t); ++i) {
+            CfgDispositivo* d = Dispositivo(t, i);
             if (d->Indicador > n) --d->Indicador;
         }
 }
@@ -263,7 +270,7 @@ void RenumerarAsignacionesImpresora(int16_t n) {
 }
 
 void Quitar(Tipo t, int16_t n, Conservado* c) {
-    if (n < 0 || n > ultimo(t)) return;
+    if (n < 0 || n > Ultimo(t)) return;
     switch (t) {
     case Tipo::Indicador:
         DesasignarIndicador(n, c);
@@ -309,8 +316,8 @@ void LimpiarLinea(int16_t k, int16_t& conservar, Tipo tipo) {
             ++i;
     }
     for (Tipo t : {Tipo::Impresora, Tipo::Maniobra, Tipo::Repetidor})
-        for (int16_t i = 0; i <= ultimo(t);) {
-            if (enLinea(*dispositivo(t, i), k) && !esConservado(&c, t, i))
+        for (int16_t i = 0; i <= Ultimo(t);) {
+            if (enLinea(*Dispositivo(t, i), k) && !esConservado(&c, t, i))
                 Quitar(t, i, &c);
             else
                 ++i;

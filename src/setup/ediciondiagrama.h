@@ -72,6 +72,15 @@ struct Conservado {
     int16_t numero = 9999;
 };
 
+// The record of printer, manoeuvre or remote display n (nullptr for another kind or a number
+// outside its table), and the last number of a kind's table.
+CfgDispositivo* Dispositivo(Tipo t, int16_t n);
+int16_t Ultimo(Tipo t);
+
+// Removes the printers (manoeuvres) hosted on indicator n; the kept one is unhosted instead.
+void QuitarImpresorasDeIndicador(int16_t n, Conservado* c = nullptr);
+void QuitarManiobrasDeIndicador(int16_t n, Conservado* c = nullptr);
+
 void DesasignarIndicador(int16_t n, Conservado* c = nullptr);
 void DesasignarImpresora(int16_t n);
 void DesasignarManiobra(int16_t n);

@@ -368,6 +368,7 @@ constexpr Texto kCfgASCII[] = {
 constexpr Texto kCfgLins[] = {
     {0, u"Configuración de plataformas y líneas de comunicación"},
     {1, u"Indicador Preferente"},
+    {2, u"El modelo de indicador elegido no puede conectarse a esa línea"},
 };
 constexpr Texto kCfgObli[] = {
     {0, u"Opciones generales"},

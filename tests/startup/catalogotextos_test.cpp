@@ -25,7 +25,7 @@ struct FilaGrupo {
 };
 const FilaGrupo kGrupos[] = {
     {"BrwCli", 4, {}},       {"BrwPrd", 4, {}},        {"BrwPrv", 4, {}},       {"BrwTrp", 4, {}},
-    {"BrwAux", 4, {}},       {"BrwVeh", 8, {}},        {"cfgASCII", 21, {}},    {"CfgLins", 2, {}},
+    {"BrwAux", 4, {}},       {"BrwVeh", 8, {}},        {"cfgASCII", 21, {}},    {"CfgLins", 3, {}},
     {"CfgObli", 112, {}},    {"cfgtaras", 17, {0}},    {"cfgtrans", 22, {0}},   {"NvaMask", 4, {0}},
     {"EdiMask", 10, {0}},    {"EdMaskWrd", 8, {0, 1}}, {"EdiPlata", 40, {}},    {"EdiSeries", 4, {}},
     {"EditCli", 6, {}},      {"editcom", 16, {}},      {"EditImp", 5, {}},      {"EditInd", 33, {}},
@@ -83,7 +83,7 @@ TEST_F(TextosBaseTest, BuiltInTextsAreExactlyTheListedOnes) {
             if (!t.isEmpty())
                 h.addData((QString::number(g) + u'\t' + QString::number(n) + u'\t' + t + u'\n').toUtf8());
         }
-    EXPECT_EQ(h.result().toHex(), QByteArray("8a1fb848e4edab389fdb4319da06170c98e26a57")) << h.result().toHex().toStdString();
+    EXPECT_EQ(h.result().toHex(), QByteArray("ecc1a23bc63f25e9ad0e1d73c9240de66624aaf8")) << h.result().toHex().toStdString();
 }
 
 TEST_F(TextosBaseTest, TextsKeepBlanksAccentsAndApostrophes) {
