@@ -1,33 +1,46 @@
 #include "setup/forms/cfglins.h"
 
 #include "devices/catalogomodelos.h"
-#include "setup/abridoresportal.h"
+#include "devices/forms/combosmodelos.h"
 #include "setup/forms/ediplata.h"
 #include "setup/forms/editcom.h"
+#include "setup/forms/editimp.h"
+#include "setup/forms/editind.h"
+#include "setup/forms/editrep.h"
+#include "setup/forms/portaltec.h"
+#include "setup/indicadorpreferido.h"
+#include "setup/portal.h"
 #include "startup/catalogotextos.h"
 #include "startup/configcanales.h"
+#include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
 #include "startup/general.h"
+#include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QFontDialog>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
 using namespace DiagramaLayout;
+using ReglasArrastre::Pieza;
 
 namespace {
 
 constexpr double kAncho = 8625, kAlto = 6345;
+constexpr int kClase = 0, kNumero = 1; // item data: what a picture shows and its number
 
 int px(double twips) {
     return qRound(twips / kTwipsPixel);
@@ -44,23 +57,37 @@ QPixmap dibujo(const QColor& color, const QString& letra) {
     return p;
 }
 
+// A picture with nothing in it still takes clicks and drops, as an empty image control does.
+QPixmap vacio() {
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    return p;
+}
+
 // Pictures live in twips: 480 x 480 whatever the source size.
-void ponerDibujo(QGraphicsPixmapItem* i, const QPixmap& p) {
+void ponerDibujo(QGraphicsPixmapItem* i, const QPixmap& p, double lado = kLado) {
     i->setPixmap(p);
-    if (!p.isNull()) i->setTransform(QTransform::fromScale(kLado / p.width(), kLado / p.height()));
+    i->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+    if (!p.isNull()) i->setTransform(QTransform::fromScale(lado / p.width(), lado / p.height()));
 }
 
 void ponerImagen(QGraphicsPixmapItem* i, QGraphicsSimpleTextItem* e, const Imagen& im) {
     i->setPos(im.x, im.y);
     i->setZValue(im.z);
+    i->setVisible(true);
     e->setPos(im.xEtiqueta, im.yEtiqueta);
     e->setZValue(im.z + 0.5);
     e->setVisible(!im.aparcada);
 }
 
+QString titulo() {
+    return Literal::ObtenerTexto(0, "CfgLins");
+}
+
 } // namespace
 
-CfgLins::CfgLins(QWidget* parent) : QDialog(parent) {
+CfgLins::CfgLins(QWidget* parent, trebuc::Clock* reloj)
+    : QDialog(parent), m_pulsacion(reloj), m_seleccion(reloj) {
     setObjectName("CfgLins");
     setWindowTitle(QStringLiteral("TXT0000"));
     setFixedSize(px(kAncho), px(kAlto));
@@ -73,6 +100,7 @@ CfgLins::CfgLins(QWidget* parent) : QDialog(parent) {
     vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista->setTransform(QTransform::fromScale(1 / kTwipsPixel, 1 / kTwipsPixel));
     vista->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    vista->viewport()->setMouseTracking(true);
     vista->viewport()->installEventFilter(this);
 
     const QPen marco(Qt::darkGray, 135);
@@ -93,13 +121,22 @@ CfgLins::CfgLins(QWidget* parent) : QDialog(parent) {
     escena->addLine(960, 5880, 1920, 5880, cable);
     const std::array<double, 3> topLPT{4680, 5160, 5700}, altoLPT{375, 375, 435};
     for (int r = 0; r < 3; ++r) {
-        escena->addRect(240, topLPT[r], 855, altoLPT[r], QPen(Qt::black, 15), QColor(240, 240, 240));
+        lptbot[r] =
+            escena->addRect(240, topLPT[r], 855, altoLPT[r], QPen(Qt::black, 15), QColor(240, 240, 240));
+        lptbot[r]->setData(kClase, int(Clase::Otro));
         if (r < 2) {
             auto* t = escena->addSimpleText(RotuloLPT(r));
             t->setScale(kTwipsPixel);
             t->setPos(300, topLPT[r] + 40);
+            t->setData(kClase, int(Clase::Otro));
+            t->setZValue(1);
         }
     }
+    prnWin = escena->addPixmap(QPixmap());
+    ponerDibujo(prnWin, dibujo(QColor(255, 255, 200), "W"), 405);
+    prnWin->setPos(240 + (855 - 405) / 2.0, topLPT[2] + 15);
+    prnWin->setZValue(1);
+    prnWin->setData(kClase, int(Clase::Windows));
     for (int k = 0; k < 4; ++k) {
         const double b = YBus(k);
         for (int s = 0; s < 4; ++s) {
@@ -112,20 +149,30 @@ CfgLins::CfgLins(QWidget* parent) : QDialog(parent) {
         cable2321[k] = escena->addLine(2040, b, 3480, b, cable);
         cable2322[k] = escena->addLine(3480, b, 3480, b - 240, cable);
     }
+    fondo = escena->addRect(0, 0, 975, 495, QPen(Qt::NoPen), QColor(Qt::red));
+    fondo->setZValue(-40);
+    fondo->hide();
 
-    const QPixmap impresora = dibujo(QColor(200, 220, 255), "P");
     const QPixmap maniobra = dibujo(QColor(255, 220, 160), "M");
     const QPixmap repetidor = dibujo(QColor(200, 255, 200), "R");
     const QPixmap camion = dibujo(QColor(180, 180, 180), "");
     auto etiqueta = [this](int n) {
         auto* t = escena->addSimpleText(QString::number(n + 1));
         t->setScale(kTwipsPixel);
+        t->setData(kClase, int(Clase::Otro));
         return t;
     };
     for (int n = 0; n < 8; ++n) {
-        for (auto* pool : {&ImgInd, &imgPrn, &imgMan, &imgRep, &cam, &ion})
-            (*pool)[n] = escena->addPixmap(QPixmap());
-        ponerDibujo(imgPrn[n], impresora);
+        const std::pair<std::array<QGraphicsPixmapItem*, 8>*, Clase> juegos[] = {
+            {&ImgInd, Clase::Indicador}, {&imgPrn, Clase::Impresora}, {&imgMan, Clase::Maniobra},
+            {&imgRep, Clase::Repetidor}, {&cam, Clase::Plataforma},   {&ion, Clase::Plataforma}};
+        for (const auto& [juego, clase] : juegos) {
+            QGraphicsPixmapItem* i = escena->addPixmap(QPixmap());
+            i->setData(kClase, int(clase));
+            i->setData(kNumero, n);
+            (*juego)[n] = i;
+        }
+        ponerDibujo(ImgInd[n], vacio());
         ponerDibujo(imgMan[n], maniobra);
         ponerDibujo(imgRep[n], repetidor);
         ponerDibujo(cam[n], camion);
@@ -136,6 +183,10 @@ CfgLins::CfgLins(QWidget* parent) : QDialog(parent) {
         er[n] = etiqueta(n);
         et[n] = etiqueta(n);
     }
+    fantasma = escena->addPixmap(QPixmap());
+    fantasma->setOpacity(0.6);
+    fantasma->setZValue(100000);
+    fantasma->hide();
 
     for (int k = 0; k < 4; ++k) {
         botcom[k] = new QPushButton(this);
@@ -152,21 +203,45 @@ CfgLins::CfgLins(QWidget* parent) : QDialog(parent) {
     connect(Acepto, &QPushButton::clicked, this, &CfgLins::Aceptar);
     connect(Cancelo, &QPushButton::clicked, this, &CfgLins::Cancelar);
 
+    panPrefe = new QGroupBox(QStringLiteral("TXT0001"), this);
+    panPrefe->setObjectName("panPrefe");
+    panPrefe->setGeometry(px(2880), px(3720), px(5535), px(855));
+    panPrefe->setAutoFillBackground(true);
+    lstTipo = new ComboImagenes(panPrefe);
+    lstTipo->setObjectName("lstTipo");
+    lstTipo->setGeometry(px(120), px(300), px(5535 - 240), px(420));
+    lstTipo->installEventFilter(this);
+    connect(lstTipo, &QComboBox::activated, this, [this] { lstTipo_Click(); });
+    panPrefe->hide();
+
+    m_pulsacion.alEmpezar = [this](const Pieza&) { EmpezarArrastre(); };
+    m_seleccion.mostrar = [this](const EquipoPlataforma& e, bool si) { MostrarEquipo(e, si); };
+    abrirEditInd = [this](int16_t n) {
+        EditInd dlg(this);
+        dlg.ElIndi(n);
+        dlg.exec();
+    };
+
     Literal::AplicarTextos(this);
     m_inicio = EdicionDiagrama::Tomar();
     EdicionDiagrama::ComprobarReferencias();
     Redibujar();
+    CombosModelos::LlenarComboModelos(lstTipo);
+    CombosModelos::SeleccionarModeloCombo(lstTipo, General().IndicadorPreferido);
 }
 
 void CfgLins::Redibujar() {
-    const Diagrama d = DiagramaLayout::Redibujar();
+    m_diagrama = DiagramaLayout::Redibujar();
+    const Diagrama& d = m_diagrama;
+    const QPixmap generica = dibujo(QColor(200, 220, 255), "P");
+    const QPixmap terminal = dibujo(QColor(200, 220, 255), "T");
     for (int n = 0; n < 8; ++n) {
         const Imagen& i = d.indicadores[n];
         // no model chosen yet shows no picture
-        ponerDibujo(ImgInd[n], i.modelo < 0 ? QPixmap() : CatalogoModelos::IconoModelo(i.modelo));
+        ponerDibujo(ImgInd[n], i.modelo < 0 ? vacio() : CatalogoModelos::IconoModelo(i.modelo));
         ponerImagen(ImgInd[n], ei[n], i);
+        ponerDibujo(imgPrn[n], d.impresoras[n].terminal ? terminal : generica);
         ponerImagen(imgPrn[n], ep[n], d.impresoras[n]);
-        imgPrn[n]->setOpacity(d.impresoras[n].terminal ? 0.7 : 1.0);
         ponerImagen(imgMan[n], em[n], d.maniobras[n]);
         ponerImagen(imgRep[n], er[n], d.repetidores[n]);
         const Imagen& p = d.plataformas[n];
@@ -178,6 +253,7 @@ void CfgLins::Redibujar() {
         et[n]->setZValue(p.z + 0.5);
         et[n]->setVisible(!p.aparcada);
     }
+    prnWin->setVisible(true);
     for (int k = 0; k < 4; ++k) {
         const Linea& l = d.lineas[k];
         for (int s = 0; s < 4; ++s) {
@@ -192,15 +268,310 @@ void CfgLins::Redibujar() {
     }
 }
 
-int16_t CfgLins::PlataformaEn(const QPointF& p) const {
-    for (int n = 0; n < 8; ++n)
-        if (cam[n]->sceneBoundingRect().contains(p) || ion[n]->sceneBoundingRect().contains(p))
-            if (p.x() < 7440) return static_cast<int16_t>(n);
-    return -1;
+CfgLins::Blanco CfgLins::BlancoEn(const QPointF& p) const {
+    for (QGraphicsItem* i : escena->items(p, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+        if (i == fantasma || !i->isVisible()) continue;
+        const QVariant clase = i->data(kClase);
+        if (!clase.isValid()) return {};
+        return {static_cast<Clase>(clase.toInt()), static_cast<int16_t>(i->data(kNumero).toInt()),
+                qgraphicsitem_cast<QGraphicsPixmapItem*>(i)};
+    }
+    return {};
+}
+
+std::optional<Pieza> CfgLins::PiezaDe(const Blanco& b) {
+    using C = ReglasArrastre::Clase;
+    switch (b.clase) {
+    case Clase::Indicador:
+        return Pieza{C::Indicador, b.n};
+    case Clase::Impresora:
+        return Pieza{C::Impresora, b.n};
+    case Clase::Maniobra:
+        return Pieza{C::Maniobra, b.n};
+    case Clase::Repetidor:
+        return Pieza{C::Repetidor, b.n};
+    case Clase::Plataforma:
+        return Pieza{C::Plataforma, b.n};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CfgLins::eventFilter(QObject* o, QEvent* e) {
+    if (o == lstTipo && e->type() == QEvent::FocusOut) {
+        // its own list dropped down, or another program taking the screen, is no leaving
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && !lstTipo->view()->isVisible())
+            lstTipo_LostFocus();
+        return false;
+    }
+    if (o != vista->viewport()) return QDialog::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint local = m->position().toPoint();
+        const QPointF p = vista->mapToScene(local);
+        if (e->type() == QEvent::MouseButtonPress)
+            Pulsar(p, m->button());
+        else if (e->type() == QEvent::MouseMove)
+            Mover(p);
+        else if (e->type() == QEvent::MouseButtonRelease)
+            Soltar(p, vista->viewport()->mapTo(this, local), m->button());
+        else
+            DobleClic(p);
+        return true;
+    }
+    default:
+        return QDialog::eventFilter(o, e);
+    }
+}
+
+void CfgLins::Pulsar(const QPointF& p, Qt::MouseButton boton) {
+    m_puntero = p;
+    m_pulsado = {Clase::Otro};
+    if (panPrefe->isVisible()) return;
+    m_pulsado = BlancoEn(p);
+    const std::optional<Pieza> pieza = PiezaDe(m_pulsado);
+    if (!pieza) return;
+    if (m_pulsado.clase == Clase::Plataforma || boton == Qt::LeftButton) {
+        m_agarre = p - m_pulsado.imagen->pos();
+        m_pulsacion.Preparar(*pieza, p);
+    } else {
+        PulsacionSecundaria = true;
+    }
+}
+
+void CfgLins::Mover(const QPointF& p) {
+    m_puntero = p;
+    if (m_pulsacion.estado() == PulsacionArrastre::Estado::Arrastrando) {
+        fantasma->setPos(p - m_agarre);
+        return;
+    }
+    m_pulsacion.Vigilar(p);
+}
+
+void CfgLins::EmpezarArrastre() {
+    DeseleccionarPlataforma();
+    if (!m_pulsado.imagen) return;
+    fantasma->setPixmap(m_pulsado.imagen->pixmap());
+    fantasma->setTransform(m_pulsado.imagen->transform());
+    fantasma->setPos(m_puntero - m_agarre);
+    fantasma->show();
+}
+
+void CfgLins::Soltar(const QPointF& p, const QPoint& enDialogo, Qt::MouseButton boton) {
+    m_puntero = p;
+    if (m_pulsacion.estado() == PulsacionArrastre::Estado::Arrastrando) {
+        const std::optional<Pieza> pieza = m_pulsacion.Soltar();
+        fantasma->hide();
+        m_pulsado = {Clase::Otro};
+        if (pieza) DejarCaer(*pieza, p, enDialogo);
+        return;
+    }
+    const Blanco b = m_pulsado;
+    m_pulsado = {Clase::Otro};
+    const bool izquierdo = boton == Qt::LeftButton;
+    switch (b.clase) {
+    case Clase::Indicador:
+    case Clase::Impresora:
+    case Clase::Maniobra:
+    case Clase::Repetidor:
+        if (izquierdo && m_pulsacion.actual() == PiezaDe(b)) m_pulsacion.Cancelar();
+        if (PulsacionSecundaria) {
+            PulsacionSecundaria = false;
+            AbrirDialogo(b);
+        }
+        break;
+    case Clase::Plataforma:
+        if (m_pulsacion.actual() == PiezaDe(b)) m_pulsacion.Cancelar();
+        if (!izquierdo) break;
+        if (b.n != m_seleccion.Elegida())
+            SeleccionarPlataforma(b.n);
+        else
+            DeseleccionarPlataforma();
+        break;
+    case Clase::Windows:
+        if (izquierdo) prnWin_Click();
+        break;
+    case Clase::Superficie:
+        if (izquierdo) DeseleccionarPlataforma();
+        break;
+    case Clase::Otro:
+        break;
+    }
+}
+
+void CfgLins::DobleClic(const QPointF& p) {
+    // the release that follows belongs to this double click
+    m_pulsado = {Clase::Otro};
+    if (panPrefe->isVisible()) return;
+    const Blanco b = BlancoEn(p);
+    if (b.clase == Clase::Plataforma) {
+        PlataformaDobleClic(b.n);
+    } else if (b.clase == Clase::Indicador && b.n > UltimoIndicador()) {
+        panPrefe->show();
+        lstTipo->setFocus();
+    } else {
+        AbrirDialogo(b);
+    }
+}
+
+void CfgLins::DejarCaer(const Pieza& pieza, const QPointF& p, const QPoint& enDialogo) {
+    // only the diagram's surface and the indicator pictures take a drop: not the buttons nor
+    // the chooser, nor anywhere outside the window
+    if (childAt(enDialogo) != vista->viewport()) return;
+    const Blanco b = BlancoEn(p);
+    ReglasArrastre::Resultado r;
+    if (b.clase == Clase::Indicador) {
+        r = ReglasArrastre::SoltarEnIndicador(pieza, b.n);
+    } else if (b.clase == Clase::Superficie) {
+        r = ReglasArrastre::SoltarEnSuperficie(pieza, ZonaDelPunto(p.x(), p.y()),
+                                               [this](ReglasArrastre::Clase c, int16_t n) {
+                                                   if (c == ReglasArrastre::Clase::Indicador)
+                                                       AbrirIndicador(n);
+                                                   else
+                                                       AbrirRepetidor(n);
+                                               });
+    } else {
+        return;
+    }
+    if (r.seleccionar >= 0) SeleccionarPlataforma(r.seleccionar);
+    if (r.efecto == ReglasArrastre::Efecto::Cambiado || r.efecto == ReglasArrastre::Efecto::Descartado)
+        Redibujar();
+    if (!r.mensaje.isEmpty())
+        MensajeModal(r.mensaje, trebuc::Variant(BotonesMensaje::Exclamacion), trebuc::Variant(titulo()));
+}
+
+void CfgLins::AbrirDialogo(const Blanco& b) {
+    switch (b.clase) {
+    case Clase::Indicador:
+        if (b.n <= UltimoIndicador()) AbrirIndicador(b.n);
+        break;
+    case Clase::Impresora:
+        if (b.n <= UltimaImpresora()) AbrirImpresora(b.n);
+        break;
+    case Clase::Repetidor:
+        if (b.n <= UltimoRepetidor()) AbrirRepetidor(b.n);
+        break;
+    default: // a manoeuvre has no dialog
+        break;
+    }
+}
+
+void CfgLins::AbrirIndicador(int16_t n) {
+    if (abrirEditInd) abrirEditInd(n);
+    // no message: what the new model cannot drive just goes
+    ReglasArrastre::QuitarNoAdmitidos(n);
+    Redibujar();
+}
+
+void CfgLins::AbrirImpresora(int16_t n) {
+    EditImp dlg(this);
+    int16_t x = n;
+    dlg.LaImpre(x);
+    dlg.exec();
+    Redibujar();
+}
+
+void CfgLins::AbrirRepetidor(int16_t n) {
+    EditRep dlg(this);
+    int16_t x = n;
+    dlg.ElRepe(x);
+    dlg.exec();
+    Redibujar();
+}
+
+void CfgLins::SeleccionarPlataforma(int16_t p) {
+    if (p < 0 || p > UltimaPlataforma()) return;
+    m_seleccion.Seleccionar(p);
+    fondo->setPos(2760 + 1080 * (p % 4) - 7.5, 4800 + 600 * (p / 4) - 7.5);
+    fondo->show();
+}
+
+void CfgLins::DeseleccionarPlataforma() {
+    m_seleccion.Deseleccionar();
+    fondo->hide();
+}
+
+void CfgLins::MostrarEquipo(const EquipoPlataforma& e, bool mostrar) {
+    auto poner = [mostrar](QGraphicsPixmapItem* i, QGraphicsSimpleTextItem* t, const Imagen& im) {
+        i->setVisible(mostrar);
+        t->setVisible(mostrar && !im.aparcada);
+    };
+    for (int16_t k : e.indicadores)
+        if (k < 8) poner(ImgInd[k], ei[k], m_diagrama.indicadores[k]);
+    for (int16_t k : e.impresoras)
+        if (k < 8) poner(imgPrn[k], ep[k], m_diagrama.impresoras[k]);
+    for (int16_t k : e.maniobras)
+        if (k < 8) poner(imgMan[k], em[k], m_diagrama.maniobras[k]);
+    for (int16_t k : e.repetidores)
+        if (k < 8) poner(imgRep[k], er[k], m_diagrama.repetidores[k]);
+    if (e.impresoraWindows) prnWin->setVisible(mostrar);
+}
+
+void CfgLins::prnWin_Click() {
+    if (panPrefe->isVisible()) return;
+    ConfigGeneral& g = General();
+    QFont f(g.FontLPT, g.FontLPTTam);
+    f.setBold(g.FontLPTNegrita);
+    f.setItalic(g.FontLPTCursiva);
+    // Qt offers every font: printers keep no font list of their own here
+    QFontDialog dlg(f, this);
+    dlg.setObjectName("dlgFuente");
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    if (dlg.exec() != QDialog::Accepted) return;
+    const QFont s = dlg.selectedFont();
+    for (ConfigGeneral* c : {&g, &m_inicio.general}) {
+        // the ticket font is not part of the installation: Cancel keeps it
+        c->FontLPT = s.family();
+        c->FontLPTTam = static_cast<int16_t>(qRound(s.pointSizeF()));
+        c->FontLPTNegrita = s.bold();
+        c->FontLPTCursiva = s.italic();
+    }
+}
+
+void CfgLins::PedirIndicadorPreferido() {
+    if (panPrefe->isVisible() || !IndicadorPreferido::Pedir()) return;
+    panPrefe->show();
+    lstTipo->setFocus();
+    CombosModelos::DesplegarCombo(lstTipo);
+    panPrefe->update();
+}
+
+void CfgLins::lstTipo_Click() {
+    if (lstTipo->currentIndex() < 0) return;
+    const int16_t modelo = CombosModelos::ModeloDeCombo(lstTipo);
+    const IndicadorPreferido::Eleccion e = IndicadorPreferido::Elegir(modelo);
+    if (e.grabado) {
+        // what is written is what a later Cancel goes back to
+        m_inicio = EdicionDiagrama::Tomar();
+    } else {
+        m_inicio.general.IndicadorPreferido = modelo;
+    }
+    Redibujar();
+    panPrefe->hide();
+    if (!e.fallos.isEmpty()) {
+        // nothing handed over: the technician may accept again once the files can be written
+        QMessageBox::warning(this, windowTitle(), e.fallos.join(QStringLiteral(", ")));
+        return;
+    }
+    const PortalTec* portal = PortalTec::Instancia();
+    if (portal && portal->modo() == Portal::kPrimeraConfiguracion) {
+        m_volverPortal = true;
+        done(QDialog::Accepted);
+    }
+}
+
+void CfgLins::lstTipo_LostFocus() {
+    if (lstTipo->currentIndex() >= 0) panPrefe->hide();
 }
 
 void CfgLins::LineaPulsada(int16_t k) {
     if (General().IndicadorPreferido == -1) return;
+    DeseleccionarPlataforma();
     const int16_t antes = CfgCanales()[k].UsoCanal;
     editcom dlg(this);
     dlg.NumCanal(k);
@@ -214,16 +585,18 @@ void CfgLins::LineaPulsada(int16_t k) {
 }
 
 void CfgLins::PlataformaDobleClic(int16_t p) {
-    if (m_eligiendo || p < 0 || p > UltimaPlataforma()) return;
+    if (panPrefe->isVisible() || p < 0 || p > UltimaPlataforma()) return;
     if (CfgPlataformas()[p].SumaPesos.esSinValor()) return;
+    DeseleccionarPlataforma();
     EdiPlata dlg(this);
     dlg.LaPlata(p);
     dlg.exec();
     Redibujar();
+    SeleccionarPlataforma(p);
 }
 
 void CfgLins::Aceptar() {
-    if (m_eligiendo) return;
+    if (panPrefe->isVisible()) return;
     const QStringList fallos = EdicionDiagrama::Grabar();
     if (!fallos.isEmpty()) {
         // the installation stays in memory and on screen: the technician may try again
@@ -234,7 +607,7 @@ void CfgLins::Aceptar() {
 }
 
 void CfgLins::Cancelar() {
-    if (m_eligiendo) return;
+    if (panPrefe->isVisible()) return;
     EdicionDiagrama::Restaurar(m_inicio);
     QDialog::reject();
 }
@@ -243,20 +616,21 @@ void CfgLins::reject() {
     Cancelar();
 }
 
-bool CfgLins::eventFilter(QObject* o, QEvent* e) {
-    if (o == vista->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        const auto* m = static_cast<QMouseEvent*>(e);
-        const int16_t p = PlataformaEn(vista->mapToScene(m->position().toPoint()));
-        if (p >= 0) {
-            PlataformaDobleClic(p);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
+bool CfgLins::event(QEvent* e) {
+    const bool r = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) PedirIndicadorPreferido();
+    return r;
 }
 
 void CfgLins::Abrir(QWidget* amo, const QRect& zona) {
-    CfgLins d(amo);
-    d.move(zona.x() + (zona.width() - d.width()) / 2, zona.y() + (zona.height() - d.height()) / 2);
-    d.exec();
+    bool volver = false;
+    {
+        CfgLins d(amo);
+        d.move(zona.x() + (zona.width() - d.width()) / 2, zona.y() + (zona.height() - d.height()) / 2);
+        d.exec();
+        volver = d.VolverAlPortal();
+    }
+    // after the diagram is gone: handing over may unload the portal that owned it
+    if (volver)
+        if (PortalTec* p = PortalTec::Instancia()) p->Volver_Click();
 }
