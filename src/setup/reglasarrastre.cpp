@@ -191,8 +191,9 @@ Resultado SoltarEnSuperficie(const Pieza& p, DiagramaLayout::ZonaDiagrama z, con
         return quitar(p);
     case Zona::Linea: {
         const int16_t k = z.indice;
-        if (k < 0 || k >= kNumeroCanales || p.clase == Clase::Plataforma) return cambiado(p.numero);
+        if (k < 0 || k >= kNumeroCanales) return {};
         if (uso(k) == 4 || (uso(k) == 5 && p.clase != Clase::Indicador)) return {};
+        if (p.clase == Clase::Plataforma) return cambiado(p.numero);
         switch (p.clase) {
         case Clase::Indicador:
             return indicadorEnLinea(p.numero, k, abrir);

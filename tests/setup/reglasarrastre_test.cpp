@@ -90,6 +90,7 @@ TEST_F(ReglasArrastreTest, RefusedDropsChangeNothing) {
         {"a printer onto its own line", impresora(0), linea(3)},
         {"a manoeuvre onto its own line", maniobra(0), linea(3)},
         {"an existing platform into the area", {Clase::Plataforma, 0}, kPlataformas},
+        {"a platform onto a reserved line", {Clase::Plataforma, 0}, linea(2)},
     };
     CfgPlataformas() = {CfgPlataforma{}};
     const auto antes = EdicionDiagrama::Tomar();
