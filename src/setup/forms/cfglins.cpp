@@ -4,9 +4,7 @@
 #include "devices/forms/combosmodelos.h"
 #include "setup/forms/ediplata.h"
 #include "setup/forms/editcom.h"
-#include "setup/forms/editimp.h"
 #include "setup/forms/editind.h"
-#include "setup/forms/editrep.h"
 #include "setup/forms/portaltec.h"
 #include "setup/indicadorpreferido.h"
 #include "setup/portal.h"
@@ -15,12 +13,9 @@
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
 #include "startup/general.h"
-#include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
 
-#include <QAbstractItemView>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontDialog>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
@@ -30,7 +25,6 @@
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -40,7 +34,6 @@ using ReglasArrastre::Pieza;
 namespace {
 
 constexpr double kAncho = 8625, kAlto = 6345;
-constexpr int kClase = 0, kNumero = 1; // item data: what a picture shows and its number
 
 int px(double twips) {
     return qRound(twips / kTwipsPixel);
@@ -78,10 +71,6 @@ void ponerImagen(QGraphicsPixmapItem* i, QGraphicsSimpleTextItem* e, const Image
     e->setPos(im.xEtiqueta, im.yEtiqueta);
     e->setZValue(im.z + 0.5);
     e->setVisible(!im.aparcada);
-}
-
-QString titulo() {
-    return Literal::ObtenerTexto(0, "CfgLins");
 }
 
 } // namespace
@@ -123,12 +112,12 @@ CfgLins::CfgLins(QWidget* parent, trebuc::Clock* reloj)
     for (int r = 0; r < 3; ++r) {
         lptbot[r] =
             escena->addRect(240, topLPT[r], 855, altoLPT[r], QPen(Qt::black, 15), QColor(240, 240, 240));
-        lptbot[r]->setData(kClase, int(Clase::Otro));
+        lptbot[r]->setData(kDatoClase, int(Clase::Otro));
         if (r < 2) {
             auto* t = escena->addSimpleText(RotuloLPT(r));
             t->setScale(kTwipsPixel);
             t->setPos(300, topLPT[r] + 40);
-            t->setData(kClase, int(Clase::Otro));
+            t->setData(kDatoClase, int(Clase::Otro));
             t->setZValue(1);
         }
     }
@@ -136,7 +125,7 @@ CfgLins::CfgLins(QWidget* parent, trebuc::Clock* reloj)
     ponerDibujo(prnWin, dibujo(QColor(255, 255, 200), "W"), 405);
     prnWin->setPos(240 + (855 - 405) / 2.0, topLPT[2] + 15);
     prnWin->setZValue(1);
-    prnWin->setData(kClase, int(Clase::Windows));
+    prnWin->setData(kDatoClase, int(Clase::Windows));
     for (int k = 0; k < 4; ++k) {
         const double b = YBus(k);
         for (int s = 0; s < 4; ++s) {
@@ -159,7 +148,7 @@ CfgLins::CfgLins(QWidget* parent, trebuc::Clock* reloj)
     auto etiqueta = [this](int n) {
         auto* t = escena->addSimpleText(QString::number(n + 1));
         t->setScale(kTwipsPixel);
-        t->setData(kClase, int(Clase::Otro));
+        t->setData(kDatoClase, int(Clase::Otro));
         return t;
     };
     for (int n = 0; n < 8; ++n) {
@@ -168,8 +157,8 @@ CfgLins::CfgLins(QWidget* parent, trebuc::Clock* reloj)
             {&imgRep, Clase::Repetidor}, {&cam, Clase::Plataforma},   {&ion, Clase::Plataforma}};
         for (const auto& [juego, clase] : juegos) {
             QGraphicsPixmapItem* i = escena->addPixmap(QPixmap());
-            i->setData(kClase, int(clase));
-            i->setData(kNumero, n);
+            i->setData(kDatoClase, int(clase));
+            i->setData(kDatoNumero, n);
             (*juego)[n] = i;
         }
         ponerDibujo(ImgInd[n], vacio());
@@ -266,222 +255,6 @@ void CfgLins::Redibujar() {
         cable2322[k]->setVisible(l.cableRecto);
         botcom[k]->setText(l.rotulo);
     }
-}
-
-CfgLins::Blanco CfgLins::BlancoEn(const QPointF& p) const {
-    for (QGraphicsItem* i : escena->items(p, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
-        if (i == fantasma || !i->isVisible()) continue;
-        const QVariant clase = i->data(kClase);
-        if (!clase.isValid()) return {};
-        return {static_cast<Clase>(clase.toInt()), static_cast<int16_t>(i->data(kNumero).toInt()),
-                qgraphicsitem_cast<QGraphicsPixmapItem*>(i)};
-    }
-    return {};
-}
-
-std::optional<Pieza> CfgLins::PiezaDe(const Blanco& b) {
-    using C = ReglasArrastre::Clase;
-    switch (b.clase) {
-    case Clase::Indicador:
-        return Pieza{C::Indicador, b.n};
-    case Clase::Impresora:
-        return Pieza{C::Impresora, b.n};
-    case Clase::Maniobra:
-        return Pieza{C::Maniobra, b.n};
-    case Clase::Repetidor:
-        return Pieza{C::Repetidor, b.n};
-    case Clase::Plataforma:
-        return Pieza{C::Plataforma, b.n};
-    default:
-        return std::nullopt;
-    }
-}
-
-bool CfgLins::eventFilter(QObject* o, QEvent* e) {
-    if (o == lstTipo && e->type() == QEvent::FocusOut) {
-        // its own list dropped down, or another program taking the screen, is no leaving
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && !lstTipo->view()->isVisible())
-            lstTipo_LostFocus();
-        return false;
-    }
-    if (o != vista->viewport()) return QDialog::eventFilter(o, e);
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        const auto* m = static_cast<QMouseEvent*>(e);
-        const QPoint local = m->position().toPoint();
-        const QPointF p = vista->mapToScene(local);
-        if (e->type() == QEvent::MouseButtonPress)
-            Pulsar(p, m->button());
-        else if (e->type() == QEvent::MouseMove)
-            Mover(p);
-        else if (e->type() == QEvent::MouseButtonRelease)
-            Soltar(p, vista->viewport()->mapTo(this, local), m->button());
-        else
-            DobleClic(p);
-        return true;
-    }
-    default:
-        return QDialog::eventFilter(o, e);
-    }
-}
-
-void CfgLins::Pulsar(const QPointF& p, Qt::MouseButton boton) {
-    m_puntero = p;
-    m_pulsado = {Clase::Otro};
-    if (panPrefe->isVisible()) return;
-    m_pulsado = BlancoEn(p);
-    const std::optional<Pieza> pieza = PiezaDe(m_pulsado);
-    if (!pieza) return;
-    if (m_pulsado.clase == Clase::Plataforma || boton == Qt::LeftButton) {
-        m_agarre = p - m_pulsado.imagen->pos();
-        m_pulsacion.Preparar(*pieza, p);
-    } else {
-        PulsacionSecundaria = true;
-    }
-}
-
-void CfgLins::Mover(const QPointF& p) {
-    m_puntero = p;
-    if (m_pulsacion.estado() == PulsacionArrastre::Estado::Arrastrando) {
-        fantasma->setPos(p - m_agarre);
-        return;
-    }
-    m_pulsacion.Vigilar(p);
-}
-
-void CfgLins::EmpezarArrastre() {
-    DeseleccionarPlataforma();
-    if (!m_pulsado.imagen) return;
-    fantasma->setPixmap(m_pulsado.imagen->pixmap());
-    fantasma->setTransform(m_pulsado.imagen->transform());
-    fantasma->setPos(m_puntero - m_agarre);
-    fantasma->show();
-}
-
-void CfgLins::Soltar(const QPointF& p, const QPoint& enDialogo, Qt::MouseButton boton) {
-    m_puntero = p;
-    if (m_pulsacion.estado() == PulsacionArrastre::Estado::Arrastrando) {
-        const std::optional<Pieza> pieza = m_pulsacion.Soltar();
-        fantasma->hide();
-        m_pulsado = {Clase::Otro};
-        if (pieza) DejarCaer(*pieza, p, enDialogo);
-        return;
-    }
-    const Blanco b = m_pulsado;
-    m_pulsado = {Clase::Otro};
-    const bool izquierdo = boton == Qt::LeftButton;
-    switch (b.clase) {
-    case Clase::Indicador:
-    case Clase::Impresora:
-    case Clase::Maniobra:
-    case Clase::Repetidor:
-        if (izquierdo && m_pulsacion.actual() == PiezaDe(b)) m_pulsacion.Cancelar();
-        if (PulsacionSecundaria) {
-            PulsacionSecundaria = false;
-            AbrirDialogo(b);
-        }
-        break;
-    case Clase::Plataforma:
-        if (m_pulsacion.actual() == PiezaDe(b)) m_pulsacion.Cancelar();
-        if (!izquierdo) break;
-        if (b.n != m_seleccion.Elegida())
-            SeleccionarPlataforma(b.n);
-        else
-            DeseleccionarPlataforma();
-        break;
-    case Clase::Windows:
-        if (izquierdo) prnWin_Click();
-        break;
-    case Clase::Superficie:
-        if (izquierdo) DeseleccionarPlataforma();
-        break;
-    case Clase::Otro:
-        break;
-    }
-}
-
-void CfgLins::DobleClic(const QPointF& p) {
-    // the release that follows belongs to this double click
-    m_pulsado = {Clase::Otro};
-    if (panPrefe->isVisible()) return;
-    const Blanco b = BlancoEn(p);
-    if (b.clase == Clase::Plataforma) {
-        PlataformaDobleClic(b.n);
-    } else if (b.clase == Clase::Indicador && b.n > UltimoIndicador()) {
-        panPrefe->show();
-        lstTipo->setFocus();
-    } else {
-        AbrirDialogo(b);
-    }
-}
-
-void CfgLins::DejarCaer(const Pieza& pieza, const QPointF& p, const QPoint& enDialogo) {
-    // only the diagram's surface and the indicator pictures take a drop: not the buttons nor
-    // the chooser, nor anywhere outside the window
-    if (childAt(enDialogo) != vista->viewport()) return;
-    const Blanco b = BlancoEn(p);
-    ReglasArrastre::Resultado r;
-    if (b.clase == Clase::Indicador) {
-        r = ReglasArrastre::SoltarEnIndicador(pieza, b.n);
-    } else if (b.clase == Clase::Superficie) {
-        r = ReglasArrastre::SoltarEnSuperficie(pieza, ZonaDelPunto(p.x(), p.y()),
-                                               [this](ReglasArrastre::Clase c, int16_t n) {
-                                                   if (c == ReglasArrastre::Clase::Indicador)
-                                                       AbrirIndicador(n);
-                                                   else
-                                                       AbrirRepetidor(n);
-                                               });
-    } else {
-        return;
-    }
-    if (r.seleccionar >= 0) SeleccionarPlataforma(r.seleccionar);
-    if (r.efecto == ReglasArrastre::Efecto::Cambiado || r.efecto == ReglasArrastre::Efecto::Descartado)
-        Redibujar();
-    if (!r.mensaje.isEmpty())
-        MensajeModal(r.mensaje, trebuc::Variant(BotonesMensaje::Exclamacion), trebuc::Variant(titulo()));
-}
-
-void CfgLins::AbrirDialogo(const Blanco& b) {
-    switch (b.clase) {
-    case Clase::Indicador:
-        if (b.n <= UltimoIndicador()) AbrirIndicador(b.n);
-        break;
-    case Clase::Impresora:
-        if (b.n <= UltimaImpresora()) AbrirImpresora(b.n);
-        break;
-    case Clase::Repetidor:
-        if (b.n <= UltimoRepetidor()) AbrirRepetidor(b.n);
-        break;
-    default: // a manoeuvre has no dialog
-        break;
-    }
-}
-
-void CfgLins::AbrirIndicador(int16_t n) {
-    if (abrirEditInd) abrirEditInd(n);
-    // no message: what the new model cannot drive just goes
-    ReglasArrastre::QuitarNoAdmitidos(n);
-    Redibujar();
-}
-
-void CfgLins::AbrirImpresora(int16_t n) {
-    EditImp dlg(this);
-    int16_t x = n;
-    dlg.LaImpre(x);
-    dlg.exec();
-    Redibujar();
-}
-
-void CfgLins::AbrirRepetidor(int16_t n) {
-    EditRep dlg(this);
-    int16_t x = n;
-    dlg.ElRepe(x);
-    dlg.exec();
-    Redibujar();
 }
 
 void CfgLins::SeleccionarPlataforma(int16_t p) {

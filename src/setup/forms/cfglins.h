@@ -78,6 +78,9 @@ protected:
     void reject() override;
 
 private:
+    // Item data of the pictures: what they show and their number.
+    static constexpr int kDatoClase = 0, kDatoNumero = 1;
+
     // What lies under a point of the diagram: a picture of a kind and its number, or the surface.
     enum class Clase { Superficie, Indicador, Impresora, Maniobra, Repetidor, Plataforma, Otro, Windows };
     struct Blanco {

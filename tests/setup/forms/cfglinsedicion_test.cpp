@@ -43,10 +43,11 @@ protected:
             c.UsoCanal = 0;
     }
 
-    // Opens the diagram on the tables as they stand now.
-    CfgLins& abrir() {
+    // Opens the diagram on the tables as they stand now; the indicator dialog only records its
+    // opening unless the real one is wanted.
+    CfgLins& abrir(bool editIndReal = false) {
         d = std::make_unique<CfgLins>();
-        d->abrirEditInd = [this](int16_t n) { dialogosIndicador.append(n); };
+        if (!editIndReal) d->abrirEditInd = [this](int16_t n) { dialogosIndicador.append(n); };
         d->show();
         QApplication::processEvents();
         return *d;
@@ -318,6 +319,16 @@ TEST_F(CfgLinsEdicionTest, DeviceDialogsOpenOnDoubleClickOrSecondaryPress) {
     EXPECT_EQ(UltimaImpresora(), -1);
     EXPECT_EQ(d->imgPrn[0]->pos(), QPointF(7800, 2040 - 90)) << "redrawn";
     EXPECT_EQ(mensajes.count(), 0);
+}
+
+TEST_F(CfgLinsEdicionTest, TheIndicatorsOwnDialogOpensByDefault) {
+    CfgIndicadores() = {indicador(0, kCompleto)};
+    CfgManiobras() = {en<CfgManiobra>(0, false, 0)};
+    abrir(true);
+    vigilarModal();
+    dobleClic(punto(d->ImgInd[0]));
+    EXPECT_EQ(modales, QStringList{"EditInd"});
+    EXPECT_EQ(UltimaManiobra(), 0) << "a cancelled dialog changed no model";
 }
 
 TEST_F(CfgLinsEdicionTest, AnIndicatorOnNoLineOpensItsDialogAndTouchesNoLine) {
