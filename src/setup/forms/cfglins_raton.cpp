@@ -83,6 +83,8 @@ bool CfgLins::eventFilter(QObject* o, QEvent* e) {
 
 void CfgLins::Pulsar(const QPointF& p, Qt::MouseButton boton) {
     m_puntero = p;
+    // another button pressed while dragging: the drag goes on to its drop
+    if (m_pulsacion.estado() == PulsacionArrastre::Estado::Arrastrando) return;
     m_pulsado = {Clase::Otro};
     if (panPrefe->isVisible()) return;
     m_pulsado = BlancoEn(p);

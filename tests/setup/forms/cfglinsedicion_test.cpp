@@ -133,6 +133,10 @@ TEST_F(CfgLinsEdicionTest, APictureMovedBeforeTheHoldIsNotDraggedAndAHeldOneIs) 
     puntero.move(superficie(), p + QPoint(40, 60), Qt::LeftButton);
     EXPECT_EQ(d->fantasma->pos(), antes + QPointF(40 * 15, 60 * 15)) << "the ghost follows";
     EXPECT_EQ(d->imgPrn[0]->pos(), antes) << "the picture waits for the drop";
+    puntero.press(superficie(), p + QPoint(40, 60), Qt::RightButton);
+    EXPECT_EQ(d->Pulsacion().estado(), PulsacionArrastre::Estado::Arrastrando)
+        << "another button changes nothing";
+    EXPECT_TRUE(d->fantasma->isVisible());
     puntero.release(superficie(), p + QPoint(40, 60));
     EXPECT_FALSE(d->fantasma->isVisible());
 }
