@@ -20,9 +20,6 @@ namespace {
 
 using trebuc::Variant;
 
-constexpr int kPuerto = 15;
-constexpr int kLimiteMs = 30000;
-
 // The screen as far as the post reaches it. A card starts the entry, or the exit once the
 // vehicle has its transit; each start asks the post's permissions and reports step 1 after the
 // call that caused it, as the screen's timer does.
@@ -92,42 +89,28 @@ QByteArray pantalla(const char* l1, const char* l2) {
     return QByteArray(l1).leftJustified(20, ' ') + QByteArray(l2).leftJustified(20, ' ');
 }
 
-class DosifaMgPtyTest : public ::testing::Test {
+class DosifaMgPtyTest : public IndicadorPtyTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
         Literal::Catalogo().CargarTextosBase();
         General().PesoMinimo = 150;
         General().PesoDetectar = 20;
-        LineaSerieDePrueba(kPuerto, pty.devicePath(), QStringLiteral("9600,N,8,1"));
-        RegistrarTerminales();
-        DispositivosPorDefecto();
-        CfgIndicador& c = CfgIndicadores()[0];
-        c.Modelo = 8;
-        c.Canal = 0;
+        CfgIndicador& c = indicadorEnPty(15, QStringLiteral("9600,N,8,1"), 8);
         c.Direccion = 1;
-        c.TimeOut = 2000;
-        c.TmOut_2 = 3000;
         c.DisplayReposo1 = QStringLiteral("BASCULA");
         c.DisplayReposo2 = QStringLiteral("LIBRE");
         poste.state().delayMs = 5;
     }
     void TearDown() override {
-        driver.reset();
-        DevolverIndicadorDePrueba(reserva, kLimiteMs);
+        IndicadorPtyTest::TearDown();
         General() = ConfigGeneral{};
     }
     bool muestra(const QByteArray& lineas) {
-        return waitFor(
-            [&] { return !poste.state().displays.isEmpty() && poste.state().displays.last() == lineas; },
-            kLimiteMs);
+        return IndicadorPtyTest::muestra(poste.state().displays, lineas);
     }
 
-    PtyPeer pty;
     SimulatedPoste poste{true};
-    ReservaDispositivos reserva;
     Pantalla dueno;
-    std::shared_ptr<ControladorIndicador> driver;
 };
 
 TEST_F(DosifaMgPtyTest, ModeTwoEntryDosingAndExitWithTheVehicleOnThePlatform) {
@@ -135,10 +118,7 @@ TEST_F(DosifaMgPtyTest, ModeTwoEntryDosingAndExitWithTheVehicleOnThePlatform) {
     s.zeros = 1; // in tens: the weights of a loaded lorry
     s.doseRate = 2000;
     s.tail = 200; // less than the product's 300: the first fill falls short
-    pty.peer().setScript(poste.script());
-    pty.peer().start();
-    driver = reserva.ObtenerIndicador(0);
-    auto* p = dynamic_cast<DosifaMg*>(driver.get());
+    auto* p = obtener<DosifaMg>(poste.script());
     ASSERT_NE(p, nullptr) << "the pool creates the dosing post for model 8";
     dueno.poste = p;
     p->ElAmo(&dueno);

@@ -8,12 +8,14 @@
 #include "devices/amoindicador.h"
 #include "devices/canalcomunicacion.h"
 #include "devices/controladorimpresora.h"
-#include "devices/fabricadispositivos.h"
 #include "devices/fabricacanales.h"
+#include "devices/fabricadispositivos.h"
 #include "devices/reservadispositivos.h"
+#include "peer/ptypeer.h"
 #include "startup/configcanales.h"
 #include "startup/configdispositivos.h"
 #include "support/waitfor.h"
+#include "terminals/registroterminales.h"
 
 #include <QList>
 #include <QStringList>
@@ -81,7 +83,8 @@ public:
     }
     void MismaPreg1(const QString&, int16_t, int16_t, const trebuc::Variant&, ClienteCanal*) override {}
     // The head of queue 2 rewritten, as from inside its answer.
-    void MismaPreg2(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e, ClienteCanal* f) override {
+    void MismaPreg2(const QString& s, int16_t t, int16_t w, const trebuc::Variant& e,
+                    ClienteCanal* f) override {
         if (!cola2.isEmpty()) cola2.first() = Pregunta{s, t, e, f, w};
         reescritas << s;
     }
@@ -209,4 +212,45 @@ protected:
     LineaPrueba* linea = nullptr; // line 0
     std::map<int16_t, LineaPrueba*> lineas;
     AmoPrueba amo;
+};
+
+// Indicator 0 on line 0, a pseudo-terminal with a simulated terminal on its far side, and the
+// terminals' drivers registered: the driver is the one the pool makes for the model. Real time.
+class IndicadorPtyTest : public ::testing::Test {
+protected:
+    static constexpr int kLimiteMs = 30000;
+
+    void TearDown() override {
+        driver.reset();
+        DevolverIndicadorDePrueba(reserva, kLimiteMs);
+    }
+    // Line 0 on the pseudo-terminal as serial port puerto; indicator 0 of the model on it, with
+    // time enough for a terminal to answer a poll and a command.
+    CfgIndicador& indicadorEnPty(int16_t puerto, const QString& parametros, int16_t modelo) {
+        EXPECT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
+        LineaSerieDePrueba(puerto, pty.devicePath(), parametros);
+        RegistrarTerminales();
+        DispositivosPorDefecto();
+        CfgIndicador& c = CfgIndicadores()[0];
+        c.Modelo = modelo;
+        c.Canal = 0;
+        c.TimeOut = 2000;
+        c.TmOut_2 = 3000;
+        return c;
+    }
+    // The pool's driver of indicator 0, once the simulated terminal follows the script.
+    template <class Driver> Driver* obtener(const PeerScript& script) {
+        pty.peer().setScript(script);
+        pty.peer().start();
+        driver = reserva.ObtenerIndicador(0);
+        return dynamic_cast<Driver*>(driver.get());
+    }
+    // Waits for the terminal's last display to be esperado.
+    static bool muestra(const QList<QByteArray>& vistas, const QByteArray& esperado) {
+        return waitFor([&] { return !vistas.isEmpty() && vistas.last() == esperado; }, kLimiteMs);
+    }
+
+    PtyPeer pty;
+    ReservaDispositivos reserva;
+    std::shared_ptr<ControladorIndicador> driver;
 };

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kPuerto = 14;
-constexpr int kLimiteMs = 30000;
-
 class Dueno : public AmoPrueba, public AmoTerminal {
 public:
     int32_t Estado() const override { return 1; }
@@ -41,47 +38,27 @@ QByteArray pantalla(const char* l1, const char* l2) {
     return QByteArray(l1).leftJustified(20, ' ') + QByteArray(l2).leftJustified(20, ' ');
 }
 
-class PosteMgPtyTest : public ::testing::Test {
+class PosteMgPtyTest : public IndicadorPtyTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
         Literal::Catalogo().CargarTextosBase();
-        LineaSerieDePrueba(kPuerto, pty.devicePath(), QStringLiteral("1200,N,8,1"));
-        RegistrarTerminales();
-        DispositivosPorDefecto();
-        CfgIndicador& c = CfgIndicadores()[0];
-        c.Modelo = 5;
-        c.Canal = 0;
+        CfgIndicador& c = indicadorEnPty(14, QStringLiteral("1200,N,8,1"), 5);
         c.Direccion = 1;
-        c.TimeOut = 2000;
-        c.TmOut_2 = 3000;
         c.Desatendido = 1;
         c.DisplayReposo1 = QStringLiteral("BASCULA");
         c.DisplayReposo2 = QStringLiteral("LIBRE");
         poste.state().delayMs = 5;
     }
-    void TearDown() override {
-        driver.reset();
-        DevolverIndicadorDePrueba(reserva, kLimiteMs);
-    }
     bool muestra(const QByteArray& lineas) {
-        return waitFor(
-            [&] { return !poste.state().displays.isEmpty() && poste.state().displays.last() == lineas; },
-            kLimiteMs);
+        return IndicadorPtyTest::muestra(poste.state().displays, lineas);
     }
 
-    PtyPeer pty;
     SimulatedPoste poste;
-    ReservaDispositivos reserva;
     Dueno dueno;
-    std::shared_ptr<ControladorIndicador> driver;
 };
 
 TEST_F(PosteMgPtyTest, AnUnattendedWeighingAsThePostShowsIt) {
-    pty.peer().setScript(poste.script());
-    pty.peer().start();
-    driver = reserva.ObtenerIndicador(0);
-    auto* p = dynamic_cast<PosteMg*>(driver.get());
+    auto* p = obtener<PosteMg>(poste.script());
     ASSERT_NE(p, nullptr) << "the pool creates the self-service post for model 5";
     p->ElAmo(&dueno);
     p->FreeRun(true);

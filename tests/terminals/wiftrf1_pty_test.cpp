@@ -15,51 +15,31 @@
 
 namespace {
 
-constexpr int kPuerto = 13;
-constexpr int kLimiteMs = 30000;
-
-class WifTRF1PtyTest : public ::testing::Test {
+class WifTRF1PtyTest : public IndicadorPtyTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
-        LineaSerieDePrueba(kPuerto, pty.devicePath(), QStringLiteral("19200,N,8,1"));
-        RegistrarTerminales();
-        DispositivosPorDefecto();
-        CfgIndicador& c = CfgIndicadores()[0];
-        c.Modelo = 17;
-        c.Canal = 0;
-        c.TimeOut = 2000;
-        c.TmOut_2 = 3000;
+        CfgIndicador& c = indicadorEnPty(13, QStringLiteral("19200,N,8,1"), 17);
         c.CaracteresProtocolo = QStringLiteral("1");
         c.CortadorPapel = 2;
         terminal.state().card = "0042";
         terminal.state().delayMs = 20;
     }
-    void TearDown() override {
-        driver.reset();
-        DevolverIndicadorDePrueba(reserva, kLimiteMs);
-    }
     WifTRF1* obtener(const PeerScript& script) {
-        pty.peer().setScript(script);
-        pty.peer().start();
-        driver = reserva.ObtenerIndicador(0);
-        auto* t = dynamic_cast<WifTRF1*>(driver.get());
+        WifTRF1* t = IndicadorPtyTest::obtener<WifTRF1>(script);
         if (t) t->ElAmo(&amo);
         return t;
     }
 
-    PtyPeer pty;
     SimulatedTRF1 terminal;
-    ReservaDispositivos reserva;
     AmoPrueba amo;
-    std::shared_ptr<ControladorIndicador> driver;
 };
 
 TEST_F(WifTRF1PtyTest, CardTicketAndOutputsThroughTheRealLine) {
     WifTRF1* t = obtener(terminal.script());
     ASSERT_NE(t, nullptr) << "the pool creates the TRF1 driver for model 17";
     t->FreeRun(true);
-    ASSERT_TRUE(waitFor([&] { return !t->Tarjeta().isNull(); }, kLimiteMs)) << qPrintable(amo.eventos.join(u','));
+    ASSERT_TRUE(waitFor([&] { return !t->Tarjeta().isNull(); }, kLimiteMs))
+        << qPrintable(amo.eventos.join(u','));
     EXPECT_EQ(t->Tarjeta().toString(), QStringLiteral("0042"));
     EXPECT_EQ(amo.eventos.mid(0, 2), (QStringList{"E 0 0", "V 1 0 1 0 0"}));
 
@@ -98,7 +78,8 @@ TEST_F(WifTRF1PtyTest, GarbledTerminalGivesErrorsAndNoCrash) {
         return false;
     };
     // commands go first on the line: the polls come once the line has finished with the command
-    ASSERT_TRUE(waitFor([&] { return amo.eventos.contains(QStringLiteral("V 1 0 1 0 0")) && error(); }, kLimiteMs))
+    ASSERT_TRUE(
+        waitFor([&] { return amo.eventos.contains(QStringLiteral("V 1 0 1 0 0")) && error(); }, kLimiteMs))
         << qPrintable(amo.eventos.join(u','));
     EXPECT_EQ(impresora.renglones.size(), 1);
     for (const QString& e : amo.eventos) {

@@ -2,16 +2,22 @@
 
 #include "compat/trebuc/utilidades.h"
 #include "data/svrdat.h"
+#include "devices/reservadispositivos.h"
+#include "masterdata/capturaposte.h"
 #include "masterdata/forms/mnuref.h"
 #include "operation/selectorreferencia.h"
+#include "startup/catalogotextos.h"
 #include "startup/general.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -47,6 +53,27 @@ bool teclaNumerica(QKeyEvent* k, const QString& extra) {
     int c = t.at(0).unicode();
     Utilidades::FiltroNumerico(c, extra);
     return c != 0;
+}
+
+// The post button's two pictures: a flash and a post with its display.
+QPixmap dibujo(bool rayo) {
+    QPixmap p(16, 20);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    if (rayo) {
+        g.setPen(Qt::darkYellow);
+        g.setBrush(Qt::yellow);
+        g.drawPolygon(QPolygon({QPoint(9, 0), QPoint(2, 11), QPoint(7, 11), QPoint(5, 19), QPoint(13, 7),
+                                QPoint(8, 7), QPoint(11, 0)}));
+    } else {
+        g.setPen(Qt::black);
+        g.setBrush(Qt::gray);
+        g.drawRect(3, 0, 10, 19);
+        g.setBrush(Qt::green);
+        g.drawRect(5, 2, 6, 4);
+    }
+    return p;
 }
 
 } // namespace
@@ -151,10 +178,50 @@ EditVeh::EditVeh(QWidget* dueno, AmoHijos& amo)
     for (QLineEdit* c : {Cod, tar, txNtoF})
         c->installEventFilter(this);
 
+    bPoste = new QFrame(this);
+    bPoste->setObjectName(QStringLiteral("bPoste"));
+    bPoste->setGeometry(452, 22, 52, 36);
+    bPoste->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bPoste->setLineWidth(2);
+    bPoste->setAutoFillBackground(true);
+    // a click takes the focus from the code box; the next tick gives it back
+    bPoste->setFocusPolicy(Qt::ClickFocus);
+    bPoste->installEventFilter(this);
+    ray = new QLabel(bPoste);
+    ray->setObjectName(QStringLiteral("ray"));
+    ray->setPixmap(dibujo(true));
+    ray->setGeometry(6, 8, 16, 20);
+    pte = new QLabel(bPoste);
+    pte->setObjectName(QStringLiteral("pte"));
+    pte->setPixmap(dibujo(false));
+    pte->setGeometry(28, 8, 16, 20);
+    for (QLabel* l : {ray, pte})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    PostesDisp = new QFrame(this);
+    PostesDisp->setObjectName(QStringLiteral("PostesDisp"));
+    PostesDisp->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PostesDisp->setAutoFillBackground(true);
+    PostesDisp->setGeometry(236, 58, 352, 58);
+    lbAux[0] = etiqueta(PostesDisp, "lbAux0", Literal::ObtenerTexto(11, GrupoTextos(u"EditVeh")),
+                        QRect(6, 4, 340, 20));
+    listind = new QComboBox(PostesDisp);
+    listind->setObjectName(QStringLiteral("listind"));
+    listind->setGeometry(6, 26, 340, 26);
+    PostesDisp->hide();
+    connect(listind, &QComboBox::activated, this, &EditVeh::listind_Click);
+
+    m_captura = new CapturaPoste(nullptr, this);
+    connect(m_captura, &CapturaPoste::tic, this, &EditVeh::Tim_Timer);
+    CargarPostes();
+
     m_servicio = std::make_unique<SvrDat>();
 }
 
-EditVeh::~EditVeh() = default;
+EditVeh::~EditVeh() {
+    // the post's use goes back even when the window is destroyed without closing
+    if (m_captura) m_captura->TerminarCaptura();
+}
 
 int EditVeh::TipoDeCampo(const QObject* w) const {
     for (int t = 1; t <= 10; ++t)
@@ -273,7 +340,90 @@ void EditVeh::FormatearReferencia(int tipo) {
     m_resolviendo = antes;
 }
 
+// ---- card and tare from a post ------------------------------------------------------------
+
+void EditVeh::CargarPostes() {
+    m_cargando = true;
+    listind->clear();
+    for (const CapturaPoste::Poste& p : CapturaPoste::PostesDisponibles())
+        listind->addItem(p.texto);
+    bPoste->setVisible(listind->count() > 0);
+    if (listind->count() > 0) listind->setCurrentIndex(0);
+    colorPoste(palette().color(QPalette::Button));
+    m_cargando = false;
+}
+
+QColor EditVeh::ColorPoste() const {
+    return bPoste->palette().color(QPalette::Window);
+}
+
+void EditVeh::colorPoste(const QColor& c) {
+    QPalette p = bPoste->palette();
+    p.setColor(QPalette::Window, c);
+    bPoste->setPalette(p);
+}
+
+void EditVeh::BotonPoste_Click() {
+    if (m_captura->Capturando()) {
+        TerminarCaptura();
+    } else if (listind->count() >= 2) {
+        PostesDisp->show();
+        PostesDisp->raise();
+    } else if (listind->count() == 1) {
+        m_indicadorPoste = CapturaPoste::IndicadorDeEntrada(listind->itemText(0));
+        IniciarCaptura();
+    }
+}
+
+void EditVeh::listind_Click(int i) {
+    if (m_cargando || i < 0) return;
+    PostesDisp->hide();
+    m_indicadorPoste = CapturaPoste::IndicadorDeEntrada(listind->itemText(i));
+    IniciarCaptura();
+}
+
+void EditVeh::IniciarCaptura() {
+    if (m_indicadorPoste < 0 || !m_captura->IniciarCaptura(ReservaDispositivos::actual(), m_indicadorPoste))
+        return;
+    colorPoste(Qt::white);
+    bPoste->setFrameShadow(QFrame::Sunken);
+    for (QLabel* l : {ray, pte})
+        l->move(l->pos() + QPoint(1, 1));
+}
+
+void EditVeh::TerminarCaptura() {
+    if (!m_captura->Capturando()) return;
+    m_captura->TerminarCaptura();
+    colorPoste(palette().color(QPalette::Button));
+    bPoste->setFrameShadow(QFrame::Raised);
+    for (QLabel* l : {ray, pte})
+        l->move(l->pos() - QPoint(1, 1));
+}
+
+void EditVeh::Tim_Timer() {
+    if (!m_captura->Capturando() || !Cod->isVisible() || !Cod->isEnabled()) return;
+    if (focusWidget() == bPoste) Cod->setFocus();
+    // with the focus elsewhere the operator is editing: the post changes nothing
+    if (focusWidget() != Cod) return;
+    const CapturaPoste::Lectura l = m_captura->LeerPoste();
+    if (l.codigo) Cod->setText(*l.codigo);
+    if (l.tara) tar->setText(*l.tara);
+    colorPoste(l.sinLectura ? QColor(255, 0, 0) : QColor(Qt::white));
+}
+
 bool EditVeh::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == bPoste) {
+        if (e->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            colorPoste(Qt::black);
+        } else if (e->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            const bool dentro = bPoste->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint());
+            colorPoste(m_captura->Capturando() ? QColor(Qt::white) : palette().color(QPalette::Button));
+            if (dentro) BotonPoste_Click();
+        }
+        return false;
+    }
     auto* c = qobject_cast<QLineEdit*>(watched);
     const int tipo = TipoDeCampo(watched);
     if (c && e->type() == QEvent::FocusIn) {
@@ -302,6 +452,7 @@ bool EditVeh::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void EditVeh::closeEvent(QCloseEvent* e) {
+    TerminarCaptura();
     m_servicio.reset();
     EditorMaestro::closeEvent(e);
 }
