@@ -1,5 +1,6 @@
 #include "printing/forms/edimask.h"
 
+#include "printing/formatosimpresion.h"
 #include "printing/forms/edunalin.h"
 #include "startup/catalogotextos.h"
 #include "startup/serviciomensajes.h"
@@ -99,7 +100,7 @@ int EdiMask::PaginaDeCampo(int codigo) {
     return 0;
 }
 
-EdiMask::EdiMask(QWidget* parent) : QDialog(parent) {
+EdiMask::EdiMask(QWidget* parent) : QDialog(parent), m_modelo(FormatosImpresion::ServiciosMascaraActuales()) {
     setObjectName(QStringLiteral("EdiMask"));
     setWindowTitle(QStringLiteral("TXT0000"));
     QFont letra(QStringLiteral("DejaVu Sans Mono"));

@@ -222,3 +222,30 @@ TEST_F(EdMaskWrdTest, AnOldDocumentIsConvertedBesideItself) {
     EXPECT_TRUE(d.read(QStringLiteral("fuente.docx")).startsWith("PK"));
     EXPECT_TRUE(f.Acepto->isEnabled());
 }
+
+TEST(EdMaskWrdEditar, ShownAtItsPlaceAndGivesBackTheTextAndPath) {
+    Literal::CargarTextosBase();
+    ModalBox caja;
+    QString nom = QStringLiteral("/m/SALIDA.MSK");
+    QByteArray txt = "<HORAS=hh:nn>\r\n<WORD=/m/salida.docx>";
+    bool aceptado = false;
+    caja.run([&] { aceptado = EdMaskWrd::Editar(nom, txt); },
+             [](QWidget* w) {
+                 auto* e = qobject_cast<EdMaskWrd*>(w);
+                 ASSERT_NE(e, nullptr);
+                 EXPECT_EQ(e->frameGeometry().topLeft(), QPoint(128, 128));
+                 EXPECT_EQ(e->windowTitle(), QStringLiteral("SALIDA"));
+                 EXPECT_EQ(e->fmtHor->text(), QStringLiteral("hh:nn"));
+                 e->Cops->setText(QStringLiteral("4"));
+                 e->Acepto->click();
+             });
+    EXPECT_TRUE(aceptado);
+    EXPECT_EQ(nom, QStringLiteral("/m/SALIDA.MSK"));
+    EXPECT_EQ(txt, "<COPIAS=4>\r\n<HORAS=hh:nn>\r\n<WORD=/m/salida.docx>");
+
+    // cancelled: both as they were
+    caja.run([&] { aceptado = EdMaskWrd::Editar(nom, txt); },
+             [](QWidget* w) { qobject_cast<EdMaskWrd*>(w)->Cancelo->click(); });
+    EXPECT_FALSE(aceptado);
+    EXPECT_EQ(txt, "<COPIAS=4>\r\n<HORAS=hh:nn>\r\n<WORD=/m/salida.docx>");
+}

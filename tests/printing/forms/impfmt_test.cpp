@@ -4,13 +4,16 @@
 #include "startup/programa.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
+#include "support/waitfor.h"
 #include "ui/toolkit/modalbox.h"
 
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +76,18 @@ TEST_F(ImpFmtTest, ListsTheMasksOfTheProgramFolder) {
     otra.write(QStringLiteral("OTRA.MSK"), "A");
     f->setCarpeta(otra.path());
     EXPECT_EQ(Lista(), QStringList{QStringLiteral("OTRA.MSK")});
+}
+
+TEST_F(ImpFmtTest, ChoosingAFolderInTheTreeListsItsMasks) {
+    d.write(QStringLiteral("sub/DENTRO.MSK"), "A");
+    auto* modelo = qobject_cast<QFileSystemModel*>(f->DirMsk->model());
+    ASSERT_NE(modelo, nullptr);
+    const QString sub = d.file(QStringLiteral("sub"));
+    // the tree fills itself in the background
+    ASSERT_TRUE(waitFor([&] { return modelo->index(sub).isValid(); }, 5000));
+    f->DirMsk->setCurrentIndex(modelo->index(sub));
+    EXPECT_EQ(f->Carpeta(), sub);
+    EXPECT_EQ(Lista(), QStringList{QStringLiteral("DENTRO.MSK")});
 }
 
 TEST_F(ImpFmtTest, EditingHandsTheEditorTheFileAndWritesWhatComesBack) {
