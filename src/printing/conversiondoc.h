@@ -1,17 +1,15 @@
 #pragma once
-// Old binary Word documents (.doc) turned into .docx beside themselves by LibreOffice, run
-// headless as a child process: the caller goes on with its event loop and hears the end
-// through Terminada.
+// An old binary Word document (.doc) turned into a .docx beside itself by LibreOffice, for the
+// window that waits for it without blocking: the answer comes through Terminada.
 #include <QObject>
 #include <QString>
-
-class QProcess;
-class QTemporaryDir;
+#include <cstdint>
 
 class ConversionDoc : public QObject {
     Q_OBJECT
 public:
     explicit ConversionDoc(QObject* parent = nullptr);
+    // A conversion still running is dropped; its answer never comes.
     ~ConversionDoc() override;
 
     // The LibreOffice program found on the path, "" when it is not installed.
@@ -20,16 +18,12 @@ public:
     // Starts converting doc; false (and no signal) when LibreOffice is missing or a
     // conversion is already running.
     bool Iniciar(const QString& doc);
-    bool Ocupada() const { return m_proceso != nullptr; }
+    bool Ocupada() const { return m_id != 0; }
 
 Q_SIGNALS:
     // ok: the .docx (docx) exists now.
     void Terminada(const QString& docx, bool ok);
 
 private:
-    void Fin(bool ok);
-
-    QProcess* m_proceso = nullptr;
-    QTemporaryDir* m_perfil = nullptr;
-    QString m_docx;
+    uint64_t m_id = 0;
 };
