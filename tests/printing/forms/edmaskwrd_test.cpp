@@ -1,9 +1,10 @@
+#include "compat/word/paquetedocx.h"
 #include "printing/conversiondoc.h"
 #include "printing/formatosimpresion.h"
 #include "printing/forms/edmaskwrd.h"
-#include "printing/wordmerge.h"
 #include "startup/catalogotextos.h"
 #include "startup/programa.h"
+#include "support/docxprueba.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/waitfor.h"
@@ -168,10 +169,9 @@ TEST_F(EdMaskWrdTest, TheDocumentOpensWithItsProgram) {
 }
 
 TEST_F(EdMaskWrdTest, TheRealCreatorMakesADocumentFromTheTemplate) {
-    // made by the word-processor layer; until it can, there is nothing to check here
-    TempFolder prueba;
-    if (!WordMerge().NuevoDocumento(prueba.file(QStringLiteral("sonda.docx"))))
-        GTEST_SKIP() << "WordMerge::NuevoDocumento cannot create documents in this build";
+    ASSERT_TRUE(docxprueba::EscribirDocx(d.file(QStringLiteral("BaseFmt.dotx")),
+                                         docxprueba::Cuerpo("<w:p><w:r><w:t>Membrete $01</w:t></w:r></w:p>"),
+                                         {}, true));
     EdMaskWrd g;
     ASSERT_TRUE(g.Cargar(d.file(QStringLiteral("S.MSK")), QByteArray()));
     int veces = 0;
@@ -179,9 +179,18 @@ TEST_F(EdMaskWrdTest, TheRealCreatorMakesADocumentFromTheTemplate) {
         return veces++ == 0 ? d.file(QStringLiteral("ticket2.docx")) : QString();
     };
     g.Cambio->click();
+    EXPECT_EQ(veces, 1);
     EXPECT_EQ(g.Documento(), d.file(QStringLiteral("ticket2.docx")));
-    // a zip package: it starts with the local file header
-    EXPECT_TRUE(d.read(QStringLiteral("ticket2.docx")).startsWith("PK\x03\x04"));
+    // a document package, not a template, holding the template's text
+    const QString doc = d.file(QStringLiteral("ticket2.docx"));
+    EXPECT_TRUE(word::ProblemaDocumento(doc).isEmpty());
+    EXPECT_TRUE(word::LeerEntrada(doc, QStringLiteral("[Content_Types].xml"))
+                    .contains("wordprocessingml.document.main+xml"));
+    QString texto;
+    for (const auto& p :
+         docxprueba::LeerParrafos(word::LeerEntrada(doc, QStringLiteral("word/document.xml"))))
+        texto += p.texto();
+    EXPECT_EQ(texto, QStringLiteral("Membrete $01"));
 }
 
 TEST_F(EdMaskWrdTest, WithoutLibreOfficeAnOldDocumentIsNotTaken) {
