@@ -265,7 +265,8 @@ bool EdiMask::EdicionMsk(QString& Nom, QByteArray& txt, int altoPanel) {
     EdiMask f;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect r = s->geometry();
-        f.setGeometry(r.left(), r.top(), r.width(), std::max(200, r.height() - altoPanel - 2));
+        f.resize(r.width(), std::max(200, r.height() - altoPanel - 2));
+        f.move(r.topLeft()); // the frame's corner
     }
     f.Cargar(Nom, txt);
     f.exec();

@@ -389,3 +389,70 @@ TEST_F(EdiMaskTest, CopiesOutsideOneToNinetyNineAreRefused) {
     EXPECT_TRUE(f.Aceptado());
     EXPECT_EQ(f.Resultado(), "<COPIAS=99>\r\nA");
 }
+
+TEST_F(EdiMaskTest, TheRulersAndTheGuideFollowThePaper) {
+    Abrir(QString(), "A:LF300");
+    const int celda = f.Modelo().AnchoCelda();
+    const int mm10 = static_cast<int>(std::lround(10 * f.Modelo().AltoDecima() * 60.0 / 25.0));
+    auto oscuro = [](const QImage& i, int x, int y) { return qGray(i.pixel(x, y)) < 128; };
+    for (int desplazado : {0, 3}) {
+        SCOPED_TRACE(desplazado);
+        f.ScrH->setValue(desplazado * celda);
+        f.ScrV->setValue(desplazado * f.Modelo().AltoDecima());
+        const QImage h = f.ReglaH->grab().toImage();
+        const QImage v = f.ReglaV->grab().toImage();
+        // every tenth column a tick the ruler's whole height; the fifth one shorter
+        const int x10 = f.papel->x() + 40 * celda;
+        EXPECT_TRUE(oscuro(h, x10, 1));
+        EXPECT_TRUE(oscuro(h, x10, h.height() - 2));
+        EXPECT_FALSE(oscuro(h, x10 + 5 * celda, 1));
+        EXPECT_TRUE(oscuro(h, x10 + 5 * celda, h.height() - 2));
+        EXPECT_FALSE(oscuro(h, x10 + celda / 2, h.height() - 2));
+        // every centimetre a tick the ruler's whole width
+        const int y1 = f.papel->y() + 2 * mm10;
+        EXPECT_TRUE(oscuro(v, 1, y1));
+        EXPECT_TRUE(oscuro(v, v.width() - 2, y1));
+        EXPECT_FALSE(oscuro(v, 1, y1 + mm10 / 2));
+        EXPECT_TRUE(oscuro(v, v.width() - 2, y1 + mm10 / 2));
+    }
+    // the guide on the right edge of column 35, under the lines
+    const QImage p = f.papel->grab().toImage();
+    const int y = p.height() - 5;
+    EXPECT_NE(p.pixel(35 * celda, y), QColor(Qt::white).rgb());
+    EXPECT_EQ(p.pixel(34 * celda, y), QColor(Qt::white).rgb());
+    EXPECT_EQ(p.pixel(36 * celda, y), QColor(Qt::white).rgb());
+}
+
+TEST_F(EdiMaskTest, EditingAMaskFillsTheScreenAboveThePanel) {
+    ModalBox caja;
+    QString nom = QStringLiteral("/m/ENTRADA.MSK");
+    QByteArray txt = "P:$00";
+    bool aceptado = true;
+    // abandoned: both as they were
+    caja.run([&] { aceptado = EdiMask::EdicionMsk(nom, txt, 100); },
+             [](QWidget* w) {
+                 auto* e = qobject_cast<EdiMask*>(w);
+                 ASSERT_NE(e, nullptr);
+                 const QRect pantalla = w->screen()->geometry();
+                 EXPECT_EQ(e->frameGeometry().topLeft(), pantalla.topLeft());
+                 EXPECT_EQ(e->width(), pantalla.width());
+                 EXPECT_EQ(e->height(), pantalla.height() - 100 - 2);
+                 EXPECT_EQ(e->windowTitle(), QStringLiteral("ENTRADA"));
+                 e->Modelo().NuevaLinea(20, QStringLiteral("B"));
+                 e->Cops->setText(QStringLiteral("2"));
+                 e->close();
+             });
+    EXPECT_FALSE(aceptado);
+    EXPECT_EQ(txt, "P:$00");
+    EXPECT_EQ(mensajes.count(), 0); // closing the window asks nothing
+
+    caja.run([&] { aceptado = EdiMask::EdicionMsk(nom, txt, 100); },
+             [](QWidget* w) {
+                 auto* e = qobject_cast<EdiMask*>(w);
+                 e->Cops->setText(QStringLiteral("2"));
+                 e->Acepto->click();
+             });
+    EXPECT_TRUE(aceptado);
+    EXPECT_EQ(txt, "<COPIAS=2>\r\nP:$00");
+    EXPECT_EQ(nom, QStringLiteral("/m/ENTRADA.MSK"));
+}
