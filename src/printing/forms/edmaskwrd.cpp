@@ -77,7 +77,8 @@ EdMaskWrd::EdMaskWrd(QWidget* parent) : QDialog(parent) {
     connect(Conversion, &ConversionDoc::Terminada, this, &EdMaskWrd::Convertido);
     connect(Cambio, &QPushButton::clicked, this, &EdMaskWrd::Cambiar);
     connect(CallWrd, &QPushButton::clicked, this, [this] {
-        if (!Documento().isEmpty()) AbrirDocumento(Documento());
+        // a mask may name its document from the program folder, as the printer reads it
+        if (!Documento().isEmpty()) AbrirDocumento(WordMerge::RutaDocumento(Documento()));
     });
     connect(SaveAs, &QPushButton::clicked, this, &EdMaskWrd::GuardarComo);
     connect(Acepto, &QPushButton::clicked, this, &EdMaskWrd::Aceptar);
@@ -152,7 +153,7 @@ QString EdMaskWrd::Documento() const {
 
 void EdMaskWrd::Cambiar() {
     if (Conversion->Ocupada()) return;
-    QString actual = Documento();
+    QString actual = WordMerge::RutaDocumento(Documento());
     for (;;) {
         QString nombre = PedirDocumento(this, actual);
         if (nombre.isEmpty()) return;

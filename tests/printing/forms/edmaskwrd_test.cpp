@@ -165,7 +165,9 @@ TEST_F(EdMaskWrdTest, TheDocumentOpensWithItsProgram) {
     EXPECT_TRUE(abiertos.isEmpty());
     f.lbNomWrd->setText(QStringLiteral("/x/a.docx"));
     f.CallWrd->click();
-    EXPECT_EQ(abiertos, QStringList{QStringLiteral("/x/a.docx")});
+    f.lbNomWrd->setText(QStringLiteral("b.docx")); // named from the program folder
+    f.CallWrd->click();
+    EXPECT_EQ(abiertos, (QStringList{QStringLiteral("/x/a.docx"), d.file(QStringLiteral("b.docx"))}));
 }
 
 TEST_F(EdMaskWrdTest, TheRealCreatorMakesADocumentFromTheTemplate) {
