@@ -20,6 +20,7 @@
 #include "masterdata/forms/registromaestros.h"
 #include "masterdata/forms/mnuref.h"
 #include "operation/selectorreferencia.h"
+#include "printing/forms/impfmt.h"
 #include "printing/impresora.h"
 #include "printing/opcionesexportacion.h"
 #include "setup/abridoresportal.h"
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
         OpcionesExportacion::Registro().Editar = cfgASCII::EditarGeneral;
         AbridoresPortal::Registro().Series = EdiSeries::Abrir;
         AbridoresPortal::Registro().DescargaPesadas = TraePes::Abrir;
+        AbridoresPortal::Registro().Mascaras = impfmt::Mostrar;
         AbridoresPortal::Registro().Opciones = [](QWidget* amo) {
             CfgObli opciones(amo);
             opciones.exec();

@@ -105,6 +105,8 @@ QByteArray EdiMaskModelo::SufijoAvance(const QByteArray& linea, int avance) {
     // an empty line would be dropped on reading, and a line at the same place as the next one
     // would vanish: both are written with an explicit advance
     if (avance <= 0) return linea.isEmpty() ? QByteArray() : linea + ":LF000";
+    // the suffix holds three digits: a longer advance goes on in empty pieces
+    if (avance > 999) return SufijoAvance(linea, 999) + "\r\n" + SufijoAvance({}, avance - 999);
     if (avance == 10 && !linea.isEmpty()) return linea;
     return linea + ":LF" + QByteArray::number(avance).rightJustified(3, '0');
 }

@@ -127,9 +127,16 @@ TEST_F(EdiMaskModeloTest, AdvanceSuffix) {
         int avance;
         QByteArray escrito;
     } cases[] = {
-        {"", 0, ""},          {"A", 10, "A"},        {"A", 5, "A:LF005"},
-        {"A", 20, "A:LF020"}, {"A", 135, "A:LF135"}, {"A", 0, "A:LF000"},
-        {"", 10, ":LF010"},   {"", 20, ":LF020"},    {"A", 1500, "A:LF1500"},
+        {"", 0, ""},
+        {"A", 10, "A"},
+        {"A", 5, "A:LF005"},
+        {"A", 20, "A:LF020"},
+        {"A", 135, "A:LF135"},
+        {"A", 0, "A:LF000"},
+        {"", 10, ":LF010"},
+        {"", 20, ":LF020"},
+        {"A", 1500, "A:LF999\r\n:LF501"},
+        {"", 1998, ":LF999\r\n:LF999"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EdiMaskModelo::SufijoAvance(c.linea, c.avance), c.escrito)
@@ -178,8 +185,8 @@ TEST_F(EdiMaskModeloTest, OpeningAndSavingNeverChangesWhatIsPrinted) {
                                                        << escrito.constData();
         EXPECT_FALSE(m.Sobredimension()) << original.constData();
     }
-    for (const QByteArray& original :
-         {QByteArray("TOTAL $17XXX:XX"), QByteArray("$7 AB"), QByteArray("X$5")}) {
+    for (const QByteArray& original : {QByteArray("TOTAL $17XXX:XX"), QByteArray("$7 AB"), QByteArray("X$5"),
+                                       QByteArray("A:LF999\r\n:LF999\r\n:LF100\r\nB")}) {
         m.CargarMascara(original);
         EXPECT_EQ(m.TextoMascara(), original);
     }

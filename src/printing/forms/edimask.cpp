@@ -1,5 +1,6 @@
 #include "printing/forms/edimask.h"
 
+#include "printing/formatosimpresion.h"
 #include "printing/forms/edunalin.h"
 #include "startup/catalogotextos.h"
 #include "startup/serviciomensajes.h"
@@ -99,7 +100,7 @@ int EdiMask::PaginaDeCampo(int codigo) {
     return 0;
 }
 
-EdiMask::EdiMask(QWidget* parent) : QDialog(parent) {
+EdiMask::EdiMask(QWidget* parent) : QDialog(parent), m_modelo(FormatosImpresion::ServiciosMascaraActuales()) {
     setObjectName(QStringLiteral("EdiMask"));
     setWindowTitle(QStringLiteral("TXT0000"));
     QFont letra(QStringLiteral("DejaVu Sans Mono"));
@@ -245,6 +246,13 @@ EdiMask::EdiMask(QWidget* parent) : QDialog(parent) {
         return QFileInfo(elegido).dir().exists() ? elegido : QString();
     };
 
+    Pitar = [] { QApplication::beep(); };
+
+    Fantasma = Etiqueta(this, QStringLiteral("Fantasma"));
+    Fantasma->setFrameShape(QFrame::Box);
+    Fantasma->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Fantasma->hide();
+
     Literal::AplicarTextos(this);
     Carpeta->setCurrentIndex(0);
     resize(1100, 700);
@@ -257,7 +265,8 @@ bool EdiMask::EdicionMsk(QString& Nom, QByteArray& txt, int altoPanel) {
     EdiMask f;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect r = s->geometry();
-        f.setGeometry(r.left(), r.top(), r.width(), std::max(200, r.height() - altoPanel - 2));
+        f.resize(r.width(), std::max(200, r.height() - altoPanel - 2));
+        f.move(r.topLeft()); // the frame's corner
     }
     f.Cargar(Nom, txt);
     f.exec();
@@ -373,6 +382,15 @@ void EdiMask::resizeEvent(QResizeEvent* event) {
     Colocar();
 }
 
+// Another window may have covered the rulers.
+void EdiMask::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        ReglaH->update();
+        ReglaV->update();
+    }
+}
+
 // Scroll ranges follow the paper and the viewport.
 void EdiMask::Colocar() {
     ScrV->setRange(0, static_cast<int>(EdiMaskModelo::RangoScroll(papel->height(), Base->height())));
@@ -456,26 +474,38 @@ bool EdiMask::eventFilter(QObject* watched, QEvent* event) {
             m_arrastre = codigo >= 0 ? Arrastre::Campo : Arrastre::Linea;
             m_arrastrado = codigo >= 0 ? codigo : linea;
             m_agarre = e->position().toPoint();
+            auto* l = static_cast<QLabel*>(w);
+            Fantasma->setText(l->text());
+            Fantasma->resize(l->size());
+            MoverFantasma(global);
+            Fantasma->show();
+            Fantasma->raise();
             return true;
         }
         return false;
     }
     if (tipo == QEvent::MouseMove) {
         if (m_redimensionando) {
-            if (!m_modelo.ArrastrarAltoPapel(papel->mapFromGlobal(global).y())) QApplication::beep();
+            if (!m_modelo.ArrastrarAltoPapel(papel->mapFromGlobal(global).y())) Pitar();
             papel->resize(papel->width(), std::max(1, m_modelo.AltoPapel()) * m_modelo.AltoDecima());
             lblalto->setText(QString::number(m_modelo.AltoPapel()));
             return true;
         }
-        if (m_arrastre == Arrastre::Nada) {
-            const bool banda = (w == papel || w == Base) && EnBandaAlto(global);
-            if (banda)
-                w->setCursor(Qt::SizeVerCursor);
-            else
-                w->unsetCursor();
-            Informar(w);
+        if (m_arrastre != Arrastre::Nada) {
+            MoverFantasma(global);
+            return true;
         }
-        return false;
+        // both, as the paper would show the viewport's cursor it inherits
+        if ((w == papel || w == Base) && EnBandaAlto(global)) {
+            papel->setCursor(Qt::SizeVerCursor);
+            Base->setCursor(Qt::SizeVerCursor);
+        } else {
+            papel->unsetCursor();
+            Base->unsetCursor();
+        }
+        Informar(w);
+        // a label's move would go on to the paper under it, which clears what was just shown
+        return codigo >= 0 || linea >= 0;
     }
     // release
     if (e->button() != Qt::LeftButton) return false;
@@ -495,11 +525,17 @@ bool EdiMask::eventFilter(QObject* watched, QEvent* event) {
 void EdiMask::Soltar(QPoint global) {
     const Arrastre que = std::exchange(m_arrastre, Arrastre::Nada);
     const int cual = std::exchange(m_arrastrado, -1);
+    Fantasma->hide();
     if (que == Arrastre::Campo)
         SoltarCampo(cual, global);
     else
         SoltarLinea(cual, global);
     Repintar();
+}
+
+// The outline keeps the grab point under the pointer.
+void EdiMask::MoverFantasma(QPoint global) {
+    Fantasma->move(mapFromGlobal(global) - m_agarre);
 }
 
 void EdiMask::SoltarCampo(int codigo, QPoint global) {
@@ -545,6 +581,7 @@ void EdiMask::SoltarLinea(int linea, QPoint global) {
 
 void EdiMask::EditarLinea(int linea) {
     m_arrastre = Arrastre::Nada;
+    Fantasma->hide();
     QString s = m_modelo.Lineas().at(linea).texto;
     if (!EdUnaLin::EditarEllo(false, EdiMaskModelo::kColumnas, s, this,
                               ctlin.at(linea)->mapTo(this, QPoint(0, 0))))

@@ -41,6 +41,8 @@ public:
 
     // Asks for the save-as name (the file dialog unless a test puts something else).
     std::function<QString(QWidget*, const QString& actual)> PedirNombre;
+    // The paper's edge dragged past its limits (the system beep unless a test puts something else).
+    std::function<void()> Pitar;
 
     // The controls, named as on the design.
     QTabWidget* Carpeta = nullptr;
@@ -65,8 +67,9 @@ public:
     QPushButton* Acepto = nullptr;
     QPushButton* Abandon = nullptr;
     QPushButton* SaveAs = nullptr;
-    QList<QLabel*> campo; // one per field code
-    QList<QLabel*> ctlin; // one per line slot
+    QList<QLabel*> campo;       // one per field code
+    QList<QLabel*> ctlin;       // one per line slot
+    QLabel* Fantasma = nullptr; // the outline that follows the pointer while a label is dragged
 
     // Home page (0 to 3) of a field code in the palette.
     static int PaginaDeCampo(int codigo);
@@ -74,6 +77,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:
@@ -83,6 +87,7 @@ private:
     void Colocar();
     void Desplazar();
     void Soltar(QPoint global);
+    void MoverFantasma(QPoint global);
     void SoltarCampo(int codigo, QPoint global);
     void SoltarLinea(int linea, QPoint global);
     QLabel* CampoEnPapel(QPoint global, int excepto) const;
