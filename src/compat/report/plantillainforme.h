@@ -25,7 +25,7 @@
 //   [Columnas]
 //   Columna= NCLI|NPRV | {TXT08} | 24 | I | | N
 //       source ("A|B": the first not empty) | heading | width in characters | I, C or D |
-//       picture format ({dpr}: that many decimals) | S summed, N not
+//       picture format ({dpr}: that many decimals; none drops the "." before it) | S summed, N not
 //   Total= {TXT13}                    the grand total's caption
 #include <QList>
 #include <QMap>
