@@ -21,6 +21,7 @@
 #include "masterdata/forms/mnuref.h"
 #include "operation/selectorreferencia.h"
 #include "printing/impresora.h"
+#include "printing/forms/registroinformes.h"
 #include "printing/opcionesexportacion.h"
 #include "setup/abridoresportal.h"
 #include "setup/forms/cfgascii.h"
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
     PosteMg::setPitido([] { QApplication::beep(); });
     // ticket printers, one per printer number or system printer in use
     impresora::Registrar();
+    // listings through report templates, shown in the preview window
+    RegistrarInformes();
     // the manoeuvre adapter (traffic lights and barriers)
     FabricaDispositivos::RegistrarManiobra([](ReservaDispositivos& r) { return std::make_unique<clsManio>(r); });
 

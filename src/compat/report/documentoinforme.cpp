@@ -150,17 +150,17 @@ DocumentoInforme::DocumentoInforme(const PlantillaInforme& p, const FormulasInfo
         if (!vacia) m_cabecera << t;
     }
 
-    // columns: width in characters, brought inside the paper when they do not fit
+    // columns: widths in characters, stretched or shrunk to the width between the margins
     const QRectF papelPt = m_pagina.fullRectPoints();
     const double izquierda = p.margenes.left() * 72 / 25.4;
     const double util = papelPt.width() - izquierda - p.margenes.right() * 72 / 25.4;
     m_izquierda = izquierda;
     m_derecha = izquierda + util;
-    const double caracter = m_puntos * 0.6;
+    const double caracter = m_puntos * 0.65;
     int caracteres = 0;
     for (const ColumnaInforme& c : p.columnas)
         caracteres += c.ancho;
-    const double factor = std::min(1.0, util / std::max(1.0, caracteres * caracter));
+    const double factor = util / std::max(1.0, caracteres * caracter);
     double x = izquierda;
     for (const ColumnaInforme& c : p.columnas) {
         Columna col;
