@@ -182,21 +182,28 @@ DocumentoInforme::DocumentoInforme(const PlantillaInforme& p, const FormulasInfo
     for (const GrupoInforme& g : GruposActivos(p, formulas))
         grupos << ClaveGrupo{indice(g.rompe), indice(g.titulo), g.mes};
     grupos.removeIf([](const ClaveGrupo& g) { return g.rompe < 0 || g.titulo < 0; });
-    if (!grupos.isEmpty()) {
+    // every row's keys are read once, for the sort and for the breaks
+    const qsizetype g = grupos.size();
+    QVector<Variant> claves;
+    if (g > 0) {
+        QVector<Variant> leidas(filas.size() * g);
+        for (qsizetype i = 0; i < filas.size(); ++i)
+            for (qsizetype k = 0; k < g; ++k)
+                leidas[i * g + k] = grupos[k].clave(filas[i]);
         QVector<int> orden(filas.size());
         std::iota(orden.begin(), orden.end(), 0);
-        QVector<QVector<Variant>> claves(filas.size());
-        for (qsizetype i = 0; i < filas.size(); ++i)
-            for (const ClaveGrupo& g : grupos)
-                claves[i] << g.clave(filas[i]);
         std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-            for (qsizetype k = 0; k < grupos.size(); ++k)
-                if (const int c = comparar(claves[a][k], claves[b][k])) return c < 0;
+            for (qsizetype k = 0; k < g; ++k)
+                if (const int c = comparar(leidas[a * g + k], leidas[b * g + k])) return c < 0;
             return false;
         });
         m_filas.reserve(filas.size());
-        for (int i : orden)
+        claves.reserve(leidas.size());
+        for (int i : orden) {
             m_filas << std::move(filas[i]);
+            for (qsizetype k = 0; k < g; ++k)
+                claves << std::move(leidas[i * g + k]);
+        }
     } else {
         m_filas = std::move(filas);
     }
@@ -204,11 +211,10 @@ DocumentoInforme::DocumentoInforme(const PlantillaInforme& p, const FormulasInfo
     // lines: group headers and footers around the rows, the grand total last
     const qsizetype ncol = m_columnas.size();
     QVector<double> total(ncol, 0.0);
-    QList<QVector<double>> sumas(grupos.size(), QVector<double>(ncol, 0.0));
-    QStringList titulos(grupos.size());
-    QVector<Variant> previas;
+    QList<QVector<double>> sumas(g, QVector<double>(ncol, 0.0));
+    QStringList titulos(g);
     const auto cerrar = [&](qsizetype desde) {
-        for (qsizetype k = grupos.size() - 1; k >= desde; --k) {
+        for (qsizetype k = g - 1; k >= desde; --k) {
             m_lineas << Linea{Tipo::PieGrupo, -1, int(k) + 1, titulos[k], sumas[k]};
             sumas[k].fill(0.0);
         }
@@ -216,20 +222,16 @@ DocumentoInforme::DocumentoInforme(const PlantillaInforme& p, const FormulasInfo
     m_lineas.reserve(m_filas.size() + 8);
     for (qsizetype i = 0; i < m_filas.size(); ++i) {
         const QVector<Variant>& fila = m_filas[i];
-        qsizetype cambia = grupos.size();
-        QVector<Variant> claves;
-        for (qsizetype k = 0; k < grupos.size(); ++k) {
-            claves << grupos[k].clave(fila);
-            if (cambia == grupos.size() && (i == 0 || comparar(claves[k], previas[k]) != 0)) cambia = k;
-        }
-        if (cambia < grupos.size()) {
+        qsizetype cambia = g;
+        for (qsizetype k = 0; k < g && cambia == g; ++k)
+            if (i == 0 || comparar(claves[i * g + k], claves[(i - 1) * g + k]) != 0) cambia = k;
+        if (cambia < g) {
             if (i > 0) cerrar(cambia);
-            for (qsizetype k = cambia; k < grupos.size(); ++k) {
+            for (qsizetype k = cambia; k < g; ++k) {
                 titulos[k] = grupos[k].texto(fila);
                 m_lineas << Linea{Tipo::CabeceraGrupo, -1, int(k) + 1, titulos[k], {}};
             }
         }
-        previas = claves;
         m_lineas << Linea{Tipo::Fila, int(i), 0, {}, {}};
         for (qsizetype c = 0; c < ncol; ++c) {
             if (!m_columnas[c].suma) continue;
@@ -276,12 +278,29 @@ QString DocumentoInforme::celda(const QVector<Variant>& fila, const Columna& c) 
     return QString();
 }
 
+// A text in its box, cut with an ellipsis when it does not fit. Placed by hand: a box and
+// alignment flags go through the text layout engine, many times slower on a long report.
+static void Celda(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& t) {
+    if (t.isEmpty()) return;
+    const QFontMetricsF m(p.font(), p.device());
+    QString s = t;
+    double ancho = m.horizontalAdvance(s);
+    if (ancho > r.width()) {
+        s = m.elidedText(t, Qt::ElideRight, r.width());
+        ancho = m.horizontalAdvance(s);
+    }
+    double x = r.left();
+    if (a & Qt::AlignRight)
+        x = r.right() - ancho;
+    else if (a & Qt::AlignHCenter)
+        x = r.center().x() - ancho / 2;
+    p.drawText(QPointF(x, r.top() + (r.height() - m.height()) / 2 + m.ascent()), s);
+}
+
 void DocumentoInforme::pintarLinea(QPainter& p, const Linea& l, double y, double e) const {
     const auto rect = [&](double x, double ancho) { return QRectF(x * e, y * e, ancho * e, m_alto * e); };
     const auto texto = [&](const QRectF& r, Qt::Alignment a, const QString& t) {
-        const QRectF dentro = r.adjusted(e, 0, -e, 0);
-        p.drawText(dentro, int(a | Qt::AlignVCenter),
-                   p.fontMetrics().elidedText(t, Qt::ElideRight, int(dentro.width())));
+        Celda(p, r.adjusted(e, 0, -e, 0), a, t);
     };
     const double izquierda = m_columnas.first().x;
     const double derecha = m_columnas.last().x + m_columnas.last().ancho;
@@ -337,12 +356,10 @@ void DocumentoInforme::PintarPagina(QPainter& p, int n) const {
     for (qsizetype i = 0; i < std::max<qsizetype>(m_cabecera.size(), 2); ++i) {
         p.setFont(i == 0 ? negrita : normal);
         const double ancho = m_derecha - m_izquierda;
-        if (i < m_cabecera.size())
-            p.drawText(rect(m_izquierda, ancho * 0.8), int(Qt::AlignLeft | Qt::AlignVCenter), m_cabecera[i]);
+        if (i < m_cabecera.size()) Celda(p, rect(m_izquierda, ancho * 0.8), Qt::AlignLeft, m_cabecera[i]);
         if (i < 2) {
             p.setFont(normal);
-            p.drawText(rect(m_izquierda + ancho * 0.8, ancho * 0.2), int(Qt::AlignRight | Qt::AlignVCenter),
-                       derechaTextos[i]);
+            Celda(p, rect(m_izquierda + ancho * 0.8, ancho * 0.2), Qt::AlignRight, derechaTextos[i]);
         }
         y += m_alto;
     }
@@ -350,8 +367,7 @@ void DocumentoInforme::PintarPagina(QPainter& p, int n) const {
     p.setFont(negrita);
     for (const Columna& c : m_columnas) {
         const QRectF r = rect(c.x, c.ancho).adjusted(e, 0, -e, 0);
-        p.drawText(r, int(c.alineacion | Qt::AlignVCenter),
-                   p.fontMetrics().elidedText(c.cabecera, Qt::ElideRight, int(r.width())));
+        Celda(p, r, c.alineacion, c.cabecera);
     }
     y += m_alto;
     p.drawLine(QPointF(izquierda * e, y * e), QPointF(derecha * e, y * e));
