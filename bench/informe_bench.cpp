@@ -3,9 +3,12 @@
 // that read (aim: within twice the read), the wait from the request to the first page painted
 // in the preview (aim: under 3 s) and the whole PDF (aim: under 60 s).
 //
-// Debug build with the sanitizers, shared machine under load:
-//   read the rows 1.9 s   layout 0.4 s   first page 2.4 s   whole PDF (1,200 pages) 31 s
-// (figures as measured when the bench was written; run it for today's)
+// Debug build with the sanitizers, shared machine under load (load average 12 on 8 cores):
+//   read the rows 2.5 s   layout 1.25 s (0.5 times the read)   first page 3.6 s
+//   whole PDF (1,424 pages, 5.9 MB) 84 s
+// Nine tenths of the PDF's time is the sanitizer's allocator under Qt's PDF writer, which
+// takes a large buffer for each page it compresses; painting the pages is about a tenth.
+// Run it for today's figures; an argument sets the number of weighings.
 #include "compat/report/consultainforme.h"
 #include "compat/report/controlinforme.h"
 #include "data/plantilla.h"

@@ -282,3 +282,32 @@ TEST_F(ControlInformeTest, EveryPageRepeatsTheHeadingWithItsNumber) {
     EXPECT_EQ(Matriculas(t).size(), 150);
     EXPECT_TRUE(paginas.last().contains("TOTAL GENERAL"));
 }
+
+TEST_F(ControlInformeTest, TheWindowAndThePrinterGetTheLaidOutReport) {
+    QStringList salidas;
+    report::ControlInforme::SalidaVentana() = [&](std::shared_ptr<const report::DocumentoInforme> d,
+                                                  QString&) {
+        salidas << QStringLiteral("window %1").arg(d->Filas());
+        return true;
+    };
+    report::ControlInforme::SalidaImpresora() = [&](std::shared_ptr<const report::DocumentoInforme> d,
+                                                    QString& e) {
+        salidas << QStringLiteral("printer %1").arg(d->Filas());
+        e = QStringLiteral("out of paper");
+        return false;
+    };
+    report::ControlInforme c;
+    c.PonerFichero(RutaPrograma("GENERAL.RPT"));
+    c.PonerDatos(0, General().BaseDatos);
+    c.PonerFormula(0, "CliDd= 2");
+    EXPECT_TRUE(c.Accion(1));
+    c.PonerDestino(report::ControlInforme::Impresora);
+    EXPECT_FALSE(c.Accion(1));
+    EXPECT_EQ(c.Error(), "out of paper");
+    EXPECT_EQ(salidas, QStringList({"window 2", "printer 2"}));
+
+    report::ControlInforme::SalidaVentana() = nullptr;
+    report::ControlInforme::SalidaImpresora() = nullptr;
+    c.PonerDestino(report::ControlInforme::Ventana);
+    EXPECT_FALSE(c.Accion(1)) << "no window to show it in";
+}
