@@ -117,6 +117,11 @@ QString Sustituir(const QString& texto, const FormulasInforme& formulas, bool* v
 }
 
 QString FormatoColumna(const QString& formato, const FormulasInforme& formulas) {
+    static const QRegularExpression sola(QStringLiteral("^\\{(\\w+)\\}$"));
+    if (const QRegularExpressionMatch m = sola.match(formato.trimmed()); m.hasMatch()) {
+        const int n = std::clamp(entero(formulas.Valor(m.captured(1))), 0, 10);
+        return n > 0 ? QStringLiteral("#,##0.") + QString(n, u'0') : QStringLiteral("#,##0");
+    }
     static const QRegularExpression marca(QStringLiteral("(\\.?)\\{(\\w+)\\}"));
     QString out;
     qsizetype desde = 0;

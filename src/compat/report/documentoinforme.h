@@ -26,8 +26,9 @@ QList<GrupoInforme> GruposActivos(const PlantillaInforme& plantilla, const Formu
 // whether the text has placeholders and all of them are empty.
 QString Sustituir(const QString& texto, const FormulasInforme& formulas, bool* vacia = nullptr);
 
-// A column's picture format with "{name}" standing for that many zeros (none: the decimal
-// point before it goes too).
+// A column's picture format: "{name}" alone is a number with thousands and that many
+// decimals; inside a pattern it stands for that many zeros (none: the decimal point before it
+// goes too).
 QString FormatoColumna(const QString& formato, const FormulasInforme& formulas);
 
 class DocumentoInforme {

@@ -25,7 +25,9 @@
 //   [Columnas]
 //   Columna= NCLI|NPRV | {TXT08} | 24 | I | | N
 //       source ("A|B": the first not empty) | heading | width in characters | I, C or D |
-//       picture format ({dpr}: that many decimals; none drops the "." before it) | S summed, N not
+//       picture format | S summed, N not. In the format "{dpr}" alone is #,##0 with that
+//       many decimals; inside a pattern ("#,##0.{dpr}") it is that many zeros, and none drops
+//       the "." before it.
 //   Total= {TXT13}                    the grand total's caption (a list with no caption and
 //                                     nothing summed has no total line)
 //

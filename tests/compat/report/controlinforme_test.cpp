@@ -6,6 +6,7 @@
 #include "masterdata/maestrosprueba.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -215,6 +216,17 @@ TEST_F(ControlInformeTest, TheMasterListsListTheirOwnTable) {
     }
 }
 
+TEST_F(ControlInformeTest, EveryBuiltInTemplateRunsOnTheProgramsDatabase) {
+    ASSERT_FALSE(report::PlantillaInterna("GENERAL.RPT").isEmpty());
+    const QStringList nombres = QDir(":/informes").entryList();
+    EXPECT_GE(nombres.size(), 10);
+    for (const QString& n : nombres) {
+        const QString t = informe(n, {"dpr=2", "dim=2", "Codi= 1", "NumAux=1"});
+        EXPECT_TRUE(error.isEmpty()) << n.toStdString() << ": " << error.toStdString();
+        EXPECT_TRUE(t.contains("Página 1 de 1")) << n.toStdString();
+    }
+}
+
 TEST_F(ControlInformeTest, ATemplateInTheProgramFolderTakesThePlaceOfTheBuiltInOne) {
     dir.write("GENERAL.RPT",
               "[Informe]\r\nLinea= OUR OWN {TXT00}\r\n[Datos]\r\nOrigen= QPESA\r\nOrden= NUMPES\r\n"
@@ -310,4 +322,20 @@ TEST_F(ControlInformeTest, TheWindowAndThePrinterGetTheLaidOutReport) {
     report::ControlInforme::SalidaImpresora() = nullptr;
     c.PonerDestino(report::ControlInforme::Ventana);
     EXPECT_FALSE(c.Accion(1)) << "no window to show it in";
+}
+
+TEST(FormatoColumnaTest, DecimalsComeFromAFormula) {
+    trebuc::Vb::setSeparadores(u',', u'.');
+    report::FormulasInforme f;
+    f.Poner(0, "dpr=3");
+    f.Poner(1, "dim=0");
+    const struct {
+        const char* formato;
+        const char* esperado;
+    } casos[] = {
+        {"{dpr}", "1.234,500"},   {"{dim}", "1.235"},    {"#,##0.{dpr}", "1.234,500"},
+        {"#,##0.{dim}", "1.235"}, {"0.{nohay}", "1235"}, {"#,##0.00", "1.234,50"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(trebuc::Vb::Format(1234.5, report::FormatoColumna(c.formato, f)), c.esperado) << c.formato;
 }
