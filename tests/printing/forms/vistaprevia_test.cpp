@@ -6,6 +6,7 @@
 
 #include "masterdata/forms/brwcli.h"
 #include "masterdata/forms/formasprueba.h"
+#include "printing/forms/flistados.h"
 #include "support/screenshot.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -157,4 +159,44 @@ TEST_F(VistaPreviaTest, ABadTemplateShowsItsMessageAndNoPreview) {
     EXPECT_TRUE(Vistas().isEmpty());
     ASSERT_EQ(mensajes.count(), 1);
     EXPECT_EQ(mensajes.last().texto, RutaPrograma("LSTREF1.RPT") + ", line 5: unknown column XYZ");
+}
+
+TEST_F(VistaPreviaTest, TheListingWindowShowsTheGeneralListingGroupedInThePreview) {
+    RegistrarInformes();
+    cliente(1, "ALFA");
+    cliente(2, "BETA");
+    for (int n = 1; n <= 4; ++n)
+        agregar("PESADA", Valores{{"NUMPES", n},
+                                  {"CODCLI", n % 2 + 1},
+                                  {"FCH_SAL", QDateTime(QDate(2026, 11 + n / 3, 10), QTime(9, 0))},
+                                  {"FCH_ENT", QDateTime(QDate(2026, 11 + n / 3, 10), QTime(8, 0))},
+                                  {"PES_ENT", 20000.0 + n * 1000},
+                                  {"PES_SAL", 8000.0},
+                                  {"MERMA", 0.0}});
+    QString texto, estado;
+    QWidget* padre = nullptr;
+    fListados* listado = nullptr;
+    QTimer::singleShot(0, portal, [&] {
+        listado = qobject_cast<fListados*>(QApplication::activeModalWidget());
+        if (!listado) return;
+        listado->Agrup1[0]->click(); // months
+        listado->Agrup2[1]->click(); // then customers
+        listado->Hacer->click();
+        if (const QList<VistaPrevia*> v = Vistas(); v.size() == 1) {
+            padre = v[0]->parentWidget();
+            estado = v[0]->Estado->text();
+            v[0]->GuardarPdf(dir.file("general.pdf"));
+            texto = TextoPdf(dir.file("general.pdf"));
+            v[0]->close();
+        }
+        listado->close();
+    });
+    fListados::Mostrar(portal);
+    ASSERT_NE(listado, nullptr);
+    EXPECT_EQ(padre, listado);
+    EXPECT_EQ(estado, "Página 1 de 1");
+    // nets 13,000 + 14,000 in November, 15,000 + 16,000 in December
+    EXPECT_TRUE(texto.contains(QRegularExpression("Total 11/2026 +27[.,]000"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Total 12/2026 +31[.,]000")));
+    EXPECT_TRUE(texto.contains(QRegularExpression("TOTAL GENERAL +58[.,]000")));
 }
