@@ -123,6 +123,7 @@ TEST_F(VistaPreviaTest, TheCustomersListButtonOpensThePreview) {
     const QList<VistaPrevia*> vistas = Vistas();
     ASSERT_EQ(vistas.size(), 1) << mensajes.count();
     EXPECT_EQ(vistas[0]->Estado->text(), "Página 1 de 1");
+    saveScreenshot(vistas[0], "vistaprevia-clientes");
     ASSERT_TRUE(vistas[0]->GuardarPdf(dir.file("clientes.pdf")));
     const QString t = TextoPdf(dir.file("clientes.pdf"));
     EXPECT_TRUE(t.contains("Listado General de Clientes"));
