@@ -22,6 +22,7 @@
 #include "operation/selectorreferencia.h"
 #include "printing/forms/impfmt.h"
 #include "printing/impresora.h"
+#include "printing/forms/registroinformes.h"
 #include "printing/opcionesexportacion.h"
 #include "setup/abridoresportal.h"
 #include "setup/forms/cfgascii.h"
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
     PosteMg::setPitido([] { QApplication::beep(); });
     // ticket printers, one per printer number or system printer in use
     impresora::Registrar();
+    // listings through report templates, shown in the preview window
+    RegistrarInformes();
     // the manoeuvre adapter (traffic lights and barriers)
     FabricaDispositivos::RegistrarManiobra([](ReservaDispositivos& r) { return std::make_unique<clsManio>(r); });
 

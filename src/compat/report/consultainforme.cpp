@@ -105,7 +105,20 @@ bool ConstruirConsulta(const PlantillaInforme& p, const FormulasInforme& formula
         donde << c.columna + u' ' + op + QStringLiteral(" ?");
         consulta.parametros << v;
     }
-    consulta.sql = QStringLiteral("SELECT * FROM ") + dao::JetSql::checkedName(p.origen);
+    // only the columns the template uses: a stored query's computed columns cost on every row
+    QStringList leidas;
+    const auto leer = [&](const QString& nombre) {
+        if (!leidas.contains(nombre, Qt::CaseInsensitive)) leidas << nombre;
+    };
+    for (const ColumnaInforme& c : p.columnas)
+        for (const QString& f : c.fuentes)
+            leer(f);
+    for (const GrupoInforme& g : p.grupos) {
+        leer(g.rompe);
+        leer(g.titulo);
+    }
+    consulta.sql = QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                   dao::JetSql::checkedName(p.origen);
     if (!donde.isEmpty()) consulta.sql += QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "));
     const QStringList orden = primero + p.orden;
     if (!orden.isEmpty()) consulta.sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));

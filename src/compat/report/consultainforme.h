@@ -19,7 +19,8 @@ QStringList CamposOrigen(const dao::Database& db, const QString& origen);
 // Whether a part written "? Name=values" applies with these formulas.
 bool Aplica(const CondicionFormula& si, const FormulasInforme& formulas);
 
-// The query, ordered by primero (the groups' break columns) and then by the template's order.
+// The query of the columns the template shows or groups by, ordered by primero (the groups'
+// break columns) and then by the template's order.
 // A bound whose formula is 0, empty or no date is left out; "<=" on a date takes that whole
 // day. False, with "line N: ..." in error, for a name the source does not have.
 bool ConstruirConsulta(const PlantillaInforme& plantilla, const FormulasInforme& formulas,

@@ -25,8 +25,18 @@
 //   [Columnas]
 //   Columna= NCLI|NPRV | {TXT08} | 24 | I | | N
 //       source ("A|B": the first not empty) | heading | width in characters | I, C or D |
-//       picture format ({dpr}: that many decimals) | S summed, N not
-//   Total= {TXT13}                    the grand total's caption
+//       picture format | S summed, N not. In the format "{dpr}" alone is #,##0 with that
+//       many decimals; inside a pattern ("#,##0.{dpr}") it is that many zeros, and none drops
+//       the "." before it.
+//   Total= {TXT13}                    the grand total's caption (a list with no caption and
+//                                     nothing summed has no total line)
+//
+// Printed: every page repeats the heading lines, the page's number ("Página n de N") and the
+// printing date, and the column headings. Rows come in the query's order within the groups;
+// a group opens with its title (code and name, or month and year) and closes with "Total"
+// and its title over the summed columns. A file in the program folder without an [Informe]
+// section (an old binary report file), or no file, gives way to the built-in template of that
+// name (informes/ beside this file).
 #include <QList>
 #include <QMap>
 #include <QMarginsF>
