@@ -48,6 +48,7 @@
 #include "ui/toolkit/ventanaspantalla.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QSocketNotifier>
 #include <csignal>
@@ -70,6 +71,15 @@ void instalarSenales(QApplication& app) {
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char c;
         [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
+        setProgramaTerminando(true);
+        QApplication::closeAllWindows();
+        // a modal dialog that still refuses (one waiting for an answer) is answered "cancel",
+        // so no nested loop keeps the program alive
+        for (int i = 0; i < 16; ++i) {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) break;
+            d->done(QDialog::Rejected);
+        }
         QApplication::closeAllWindows();
     });
     struct sigaction sa {};

@@ -22,3 +22,15 @@ void setCarpetaPrograma(const QString& carpeta) {
 }
 
 QString RutaPrograma(const QString& fichero) { return Utilidades::UneRuta(CarpetaPrograma(), fichero); }
+
+namespace {
+bool g_terminando = false;
+}
+
+bool ProgramaTerminando() {
+    return g_terminando;
+}
+
+void setProgramaTerminando(bool terminando) {
+    g_terminando = terminando;
+}

@@ -7,3 +7,8 @@ const QString& CarpetaPrograma();
 void setCarpetaPrograma(const QString& carpeta);
 // The full path of a file of the program folder.
 QString RutaPrograma(const QString& fichero);
+
+// Set when the system asks the program to end (SIGTERM, SIGINT): a window that waits for an
+// answer gives up instead of refusing to close.
+bool ProgramaTerminando();
+void setProgramaTerminando(bool terminando);

@@ -13,6 +13,7 @@
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
 #include "startup/general.h"
+#include "startup/programa.h"
 #include "ui/toolkit/aplicartextos.h"
 
 #include <QEvent>
@@ -380,7 +381,8 @@ void CfgLins::Aceptar() {
 }
 
 void CfgLins::Cancelar() {
-    if (panPrefe->isVisible()) return;
+    // the panel waits for a model, but not past the end of the program
+    if (panPrefe->isVisible() && !ProgramaTerminando()) return;
     EdicionDiagrama::Restaurar(m_inicio);
     QDialog::reject();
 }

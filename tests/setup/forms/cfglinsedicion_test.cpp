@@ -8,6 +8,7 @@
 #include "setup/forms/portaltec.h"
 #include "startup/configplataformas.h"
 #include "startup/pantallaoperativa.h"
+#include "startup/programa.h"
 #include "support/fakepointer.h"
 #include "support/recordingmessages.h"
 #include "support/screenshot.h"
@@ -371,6 +372,22 @@ TEST_F(CfgLinsEdicionTest, DoubleClickOnThePaletteIndicatorOpensThePanel) {
     d->Acepto->setFocus();
     EXPECT_FALSE(d->panPrefe->isVisible());
     EXPECT_EQ(General().IndicadorPreferido, 1);
+}
+
+TEST_F(CfgLinsEdicionTest, TheEndOfTheProgramClosesTheDiagramWhileThePanelWaits) {
+    CfgIndicadores() = {indicador(0)};
+    abrir();
+    QApplication::setActiveWindow(d.get());
+    dobleClic(punto(d->ImgInd[1]));
+    ASSERT_TRUE(d->panPrefe->isVisible());
+    d->close();
+    EXPECT_TRUE(d->isVisible()) << "the panel waits for a model";
+
+    setProgramaTerminando(true);
+    d->close();
+    setProgramaTerminando(false);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(dir.exists("Mirvex.INI"));
 }
 
 TEST_F(CfgLinsEdicionTest, TheWindowsPrinterSetsTheTicketFont) {
