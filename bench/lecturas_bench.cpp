@@ -2,13 +2,35 @@
 // work is not counted) answer each question after a fixed delay. Up to four lines (the program
 // has four), more indicators share them as on an RS-485 bus; every indicator has its own
 // platform, and every platform sends each published weight by UDP to the child.
-// Prints readings per second and the CPU time this process spends per reading, from its own
-// CPU clock. With --antiguo the timers and the serial writes go the way they went before (a
-// QTimer made and deleted per start, every write through the port's write notifier).
+// Prints readings per second, the CPU time this process spends per reading (from its own CPU
+// clock) and how often it sleeps per reading. With --antiguo the timers and the serial writes go
+// the way they went before (a QTimer made and deleted per start, every write through the port's
+// write notifier). With --suelo nothing of the program runs: only the system calls a reading
+// needs (a 1 ms pause, the question, the input cleared, the sleep until the reply, one read, one
+// UDP frame), which is the least a reading can cost on the machine.
 //
-//   lecturas_bench                       # 1 and 8 indicators, old and new path
-//   lecturas_bench --indicadores 8 [--antiguo] [--segundos 20] [--retardo MS]
+//   lecturas_bench                       # 1 and 8 indicators: old path, new path, floor
+//   lecturas_bench --indicadores 8 [--antiguo | --suelo] [--segundos 20] [--retardo MS]
 // The delay, unless given, makes each indicator answer about 50 times a second.
+//
+// Figures (Release, a shared 8-core VM under a load of about 8; each row the median of three
+// runs made side by side, so they share the load; each indicator read about 50 times a second;
+// the first two rows from the build before the weight path stopped allocating per reading, whose
+// --antiguo also still had it):
+//
+//   per reading, CPU of one core       1 indicator          8 indicators (4 lines)
+//   timers and writes before (old)     307 us  1.55 %       121 us  4.81 % (400/s)
+//   one timer object, direct writes    252 us  1.27 %        87 us  3.52 %
+//   and no allocation per reading      230 us  1.16 %        74 us  3.02 %
+//   floor (the system calls alone)     145 us  0.73 %        46 us  1.86 %
+//
+// Every path sleeps twice per exchange (the reply, then the line's 1 ms pause before the next
+// question): 2.0 sleeps per reading with one indicator, 0.53 with eight, as few as the floor. A
+// reading makes six system calls (two polls, write, tcflush, read, sendmsg); on this VM a sleep
+// and its wake-up cost about 50 us of the process's own CPU, and the UDP send about 35 us (on
+// 127.0.0.1 the receiving side runs in the sender's time too). What the program adds on top is
+// the event loop's own work (glib, Qt's timer list and socket notifiers), about 85 us and 30 us.
+// The figures move by a third with the machine's load; compare only runs made side by side.
 #include "compat/ports/portmap.h"
 #include "compat/ports/serialtransport.h"
 #include "compat/trebuc/clock.h"
