@@ -2,13 +2,35 @@
 // work is not counted) answer each question after a fixed delay. Up to four lines (the program
 // has four), more indicators share them as on an RS-485 bus; every indicator has its own
 // platform, and every platform sends each published weight by UDP to the child.
-// Prints readings per second and the CPU time this process spends per reading, from its own
-// CPU clock. With --antiguo the timers and the serial writes go the way they went before (a
-// QTimer made and deleted per start, every write through the port's write notifier).
+// Prints readings per second, the CPU time this process spends per reading (from its own CPU
+// clock) and how often it sleeps per reading. With --antiguo the timers and the serial writes go
+// the way they went before (a QTimer made and deleted per start, every write through the port's
+// write notifier). With --suelo nothing of the program runs: only the system calls a reading
+// needs (a 1 ms pause, the question, the input cleared, the sleep until the reply, one read, one
+// UDP frame), which is the least a reading can cost on the machine.
 //
-//   lecturas_bench                       # 1 and 8 indicators, old and new path
-//   lecturas_bench --indicadores 8 [--antiguo] [--segundos 20] [--retardo MS]
+//   lecturas_bench                       # 1 and 8 indicators: old path, new path, floor
+//   lecturas_bench --indicadores 8 [--antiguo | --suelo] [--segundos 20] [--retardo MS]
 // The delay, unless given, makes each indicator answer about 50 times a second.
+//
+// Figures (Release, a shared 8-core VM under a load of about 8; each row the median of three
+// runs made side by side, so they share the load; each indicator read about 50 times a second;
+// the first two rows from the build before the weight path stopped allocating per reading, whose
+// --antiguo also still had it):
+//
+//   per reading, CPU of one core       1 indicator          8 indicators (4 lines)
+//   timers and writes before (old)     307 us  1.55 %       121 us  4.81 % (400/s)
+//   one timer object, direct writes    252 us  1.27 %        87 us  3.52 %
+//   and no allocation per reading      230 us  1.16 %        74 us  3.02 %
+//   floor (the system calls alone)     145 us  0.73 %        46 us  1.86 %
+//
+// Every path sleeps twice per exchange (the reply, then the line's 1 ms pause before the next
+// question): 2.0 sleeps per reading with one indicator, 0.53 with eight, as few as the floor. A
+// reading makes six system calls (two polls, write, tcflush, read, sendmsg); on this VM a sleep
+// and its wake-up cost about 50 us of the process's own CPU, and the UDP send about 35 us (on
+// 127.0.0.1 the receiving side runs in the sender's time too). What the program adds on top is
+// the event loop's own work (glib, Qt's timer list and socket notifiers), about 85 us and 30 us.
+// The figures move by a third with the machine's load; compare only runs made side by side.
 #include "compat/ports/portmap.h"
 #include "compat/ports/serialtransport.h"
 #include "compat/trebuc/clock.h"
@@ -40,7 +62,13 @@
 #include <QUdpSocket>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -53,7 +81,7 @@ void decir(const QString& linea) {
     std::fflush(stdout);
 }
 
-double cpuMs() {
+double tiempoCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
@@ -192,30 +220,98 @@ int indicadores(int n, int retardo) {
     return QCoreApplication::exec();
 }
 
+// ---- the child, seen from here --------------------------------------------------------------
+
+struct Hijo {
+    QProcess proceso;
+    QStringList ptys;
+    quint16 puertoUdp = 0;
+
+    bool arrancar(int lineas, int retardo) {
+        proceso.setProgram(QCoreApplication::applicationFilePath());
+        proceso.setArguments({QStringLiteral("--hijo"), QString::number(lineas), QStringLiteral("--retardo"),
+                              QString::number(retardo)});
+        proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proceso.start();
+        while (puertoUdp == 0) {
+            if (!proceso.canReadLine() && !proceso.waitForReadyRead(10000)) {
+                decir(QStringLiteral("the simulated indicators did not start"));
+                return false;
+            }
+            while (proceso.canReadLine()) {
+                const QString linea = QString::fromUtf8(proceso.readLine()).trimmed();
+                if (linea.startsWith(QLatin1String("pty "))) ptys << linea.mid(4);
+                if (linea.startsWith(QLatin1String("udp "))) puertoUdp = linea.mid(4).toUShort();
+            }
+        }
+        return true;
+    }
+    // The UDP frames the child has received so far.
+    qint64 tramas() {
+        proceso.write("?\n");
+        proceso.waitForBytesWritten(1000);
+        while (true) {
+            if (!proceso.canReadLine() && !proceso.waitForReadyRead(5000)) return -1;
+            const QString linea = QString::fromUtf8(proceso.readLine()).trimmed();
+            if (linea.startsWith(QLatin1String("tramas "))) return linea.mid(7).toLongLong();
+        }
+    }
+    void terminar() {
+        proceso.closeWriteChannel();
+        proceso.waitForFinished(5000);
+    }
+};
+
+// What this process has spent: CPU time (its own clock) and how often it slept, each sleep being
+// one wake-up. (The user and system split of getrusage is sampled at clock ticks: too coarse for
+// a process that runs a few hundred microseconds at a time.)
+struct Gasto {
+    double cpuMs = 0;
+    long esperas = 0;
+    static Gasto ahora() {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return {tiempoCpuMs(), r.ru_nvcsw};
+    }
+    Gasto operator-(const Gasto& o) const { return {cpuMs - o.cpuMs, esperas - o.esperas}; }
+};
+
+void informar(const QString& camino, int n, qint64 leidas, double paredMs, const Gasto& g, long rss,
+              qint64 tramas, qint64 errores, int lineas, int retardo) {
+    const double porLectura = leidas ? 1000.0 / double(leidas) : 0.0;
+    decir(QStringLiteral("%1, %2 indicator(s): %3 readings/s, CPU %4 % of one core, %5 us per reading, "
+                         "%6 sleeps per reading, RSS %7%8 KiB, UDP frames %9 of %10, errors %11 (%12 lines, "
+                         "reply delay %13 ms)")
+              .arg(camino)
+              .arg(n)
+              .arg(leidas * 1000.0 / paredMs, 0, 'f', 1)
+              .arg(g.cpuMs * 100.0 / paredMs, 0, 'f', 2)
+              .arg(g.cpuMs * porLectura, 0, 'f', 1)
+              .arg(double(g.esperas) * porLectura / 1000.0, 0, 'f', 2)
+              .arg(rss >= 0 ? QStringLiteral("+") : QString())
+              .arg(rss)
+              .arg(tramas)
+              .arg(leidas)
+              .arg(errores)
+              .arg(lineas)
+              .arg(retardo));
+}
+
+int lineasPara(int n) {
+    return std::min(n, int(kNumeroCanales));
+}
+int retardoPara(int n, int retardo) {
+    const int lineas = lineasPara(n);
+    return retardo >= 0 ? retardo : 20 / ((n + lineas - 1) / lineas) - 2;
+}
+
 // ---- one measurement --------------------------------------------------------------------------
 
 int medir(int n, bool antiguo, int segundos, int retardo) {
-    const int lineas = std::min(n, int(kNumeroCanales));
-    if (retardo < 0) retardo = 20 / ((n + lineas - 1) / lineas) - 2;
-    QProcess hijo;
-    hijo.setProgram(QCoreApplication::applicationFilePath());
-    hijo.setArguments({QStringLiteral("--hijo"), QString::number(lineas), QStringLiteral("--retardo"),
-                       QString::number(retardo)});
-    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.start();
-    QStringList ptys;
-    quint16 puertoUdp = 0;
-    while (puertoUdp == 0) {
-        if (!hijo.canReadLine() && !hijo.waitForReadyRead(10000)) {
-            decir(QStringLiteral("the simulated indicators did not start"));
-            return 1;
-        }
-        while (hijo.canReadLine()) {
-            const QString linea = QString::fromUtf8(hijo.readLine()).trimmed();
-            if (linea.startsWith(QLatin1String("pty "))) ptys << linea.mid(4);
-            if (linea.startsWith(QLatin1String("udp "))) puertoUdp = linea.mid(4).toUShort();
-        }
-    }
+    const int lineas = lineasPara(n);
+    retardo = retardoPara(n, retardo);
+    Hijo hijo;
+    if (!hijo.arrancar(lineas, retardo)) return 1;
 
     RelojAntiguo relojAntiguo;
     if (antiguo) {
@@ -226,7 +322,7 @@ int medir(int n, bool antiguo, int segundos, int retardo) {
     CfgIndicadores().assign(static_cast<size_t>(n), CfgIndicador{});
     CfgPlataformas().assign(static_cast<size_t>(n), CfgPlataforma{});
     for (int16_t c = 0; c < lineas; ++c) {
-        ports::PortMap::setSerialDevice(kPuertoPrimero + c, ptys.value(c));
+        ports::PortMap::setSerialDevice(kPuertoPrimero + c, hijo.ptys.value(c));
         CfgCanales()[c].UsoCanal = 1;
         CfgCanales()[c].Puerto = kPuertoPrimero + c;
         CfgCanales()[c].Parametros = QStringLiteral("19200,N,8,1");
@@ -238,16 +334,13 @@ int medir(int n, bool antiguo, int segundos, int retardo) {
         r.Canal = static_cast<int16_t>(i % lineas);
         CfgPlataforma& p = CfgPlataformas()[i];
         p.SumaPesos = ListaIndicadores::lista({i});
-        p.DestinoTxUDP = QStringLiteral("127.0.0.1:%1").arg(puertoUdp);
+        p.DestinoTxUDP = QStringLiteral("127.0.0.1:%1").arg(hijo.puertoUdp);
     }
     CanalComunicacion::setFuenteCfgCanal([](int16_t c) { return CfgCanales()[static_cast<size_t>(c)]; });
     FabricaDispositivos::Restablecer();
     RegistrarDriversSimples();
 
     Amo amo;
-    double cpu0 = 0;
-    long rss0 = 0;
-    qint64 leidas0 = 0, tramas0 = 0;
     {
         ReservaDispositivos reserva;
         std::vector<std::unique_ptr<Plataforma>> plataformas;
@@ -260,55 +353,120 @@ int medir(int n, bool antiguo, int segundos, int retardo) {
             QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
             bucle.exec();
         };
-        auto tramasHijo = [&hijo] {
-            hijo.write("?\n");
-            hijo.waitForBytesWritten(1000);
-            while (true) {
-                if (!hijo.canReadLine() && !hijo.waitForReadyRead(5000)) return qint64(-1);
-                const QString linea = QString::fromUtf8(hijo.readLine()).trimmed();
-                if (linea.startsWith(QLatin1String("tramas "))) return linea.mid(7).toLongLong();
-            }
-        };
         esperar(2000); // lines open, drivers start, the heap settles
-        tramas0 = tramasHijo();
-        leidas0 = amo.publicadas;
-        cpu0 = cpuMs();
-        rss0 = rssKiB();
+        const qint64 tramas0 = hijo.tramas();
+        const qint64 leidas0 = amo.publicadas;
+        const Gasto gasto0 = Gasto::ahora();
+        const long rss0 = rssKiB();
         QElapsedTimer reloj;
         reloj.start();
         esperar(segundos * 1000);
-        const double cpu = cpuMs() - cpu0;
+        const Gasto gasto = Gasto::ahora() - gasto0;
         const double pared = reloj.elapsed();
         const qint64 leidas = amo.publicadas - leidas0;
         const long rss = rssKiB() - rss0;
-        const qint64 tramas = tramasHijo() - tramas0;
-        decir(QStringLiteral(
-                  "%1 path, %2 indicator(s): %3 readings/s, CPU %4 % of one core, %5 us per "
-                  "reading, RSS %6%7 KiB, UDP frames %8 of %9, errors %10 (%11 lines, reply delay %12 ms)")
-                  .arg(antiguo ? QStringLiteral("old") : QStringLiteral("new"))
-                  .arg(n)
-                  .arg(leidas * 1000.0 / pared, 0, 'f', 1)
-                  .arg(cpu * 100.0 / pared, 0, 'f', 2)
-                  .arg(leidas ? cpu * 1000.0 / double(leidas) : 0.0, 0, 'f', 1)
-                  .arg(rss >= 0 ? QStringLiteral("+") : QString())
-                  .arg(rss)
-                  .arg(tramas)
-                  .arg(leidas)
-                  .arg(amo.errores)
-                  .arg(lineas)
-                  .arg(retardo));
+        const qint64 tramas = hijo.tramas() - tramas0;
+        informar(antiguo ? QStringLiteral("old path") : QStringLiteral("new path"), n, leidas, pared, gasto,
+                 rss, tramas, amo.errores, lineas, retardo);
         for (auto& p : plataformas)
             p->WhoAmI(&amo, 0, false);
         esperar(200);
         plataformas.clear();
         reserva.RecogerDispositivosZombi();
     }
-    hijo.closeWriteChannel();
-    hijo.waitForFinished(5000);
+    hijo.terminar();
     FabricaDispositivos::Restablecer();
     CanalComunicacion::setFuenteCfgCanal({});
     ports::SerialTransport::setFactory({});
     trebuc::Clock::setCurrent(nullptr);
+    return 0;
+}
+
+// ---- the floor --------------------------------------------------------------------------------
+
+// The system calls a reading cannot do without, and nothing else: on each line a 1 ms pause, the
+// question written, the input cleared, a sleep until the reply has come whole, one read, one UDP
+// frame. What this costs on a machine is the least the program can cost there.
+int suelo(int n, int segundos, int retardo) {
+    const int lineas = lineasPara(n);
+    retardo = retardoPara(n, retardo);
+    Hijo hijo;
+    if (!hijo.arrancar(lineas, retardo)) return 1;
+    struct Linea {
+        int fd = -1;
+        bool esperando = false;
+        qint64 plazo = 0; // ns, of the pause
+        int recibidos = 0;
+    };
+    std::vector<Linea> ls(static_cast<size_t>(lineas));
+    for (int c = 0; c < lineas; ++c) {
+        Linea& l = ls[static_cast<size_t>(c)];
+        l.fd = ::open(qPrintable(hijo.ptys.value(c)), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (l.fd < 0) return 1;
+        termios t{};
+        ::tcgetattr(l.fd, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(l.fd, TCSANOW, &t);
+    }
+    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in destino{};
+    destino.sin_family = AF_INET;
+    destino.sin_port = htons(hijo.puertoUdp);
+    destino.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const char trama[] = "EXX+12340000\r";
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 leidas = 0;
+    Gasto gasto0;
+    qint64 tramas0 = 0, leidas0 = 0, inicio = 0;
+    bool midiendo = false;
+    std::vector<pollfd> fds(ls.size());
+    while (true) {
+        const qint64 ahora = reloj.nsecsElapsed();
+        if (!midiendo && ahora > 2'000'000'000) {
+            midiendo = true;
+            tramas0 = hijo.tramas();
+            leidas0 = leidas;
+            gasto0 = Gasto::ahora();
+            inicio = reloj.nsecsElapsed();
+        }
+        if (midiendo && ahora - inicio > qint64(segundos) * 1'000'000'000) break;
+        int espera = 1000;
+        for (size_t i = 0; i < ls.size(); ++i) {
+            Linea& l = ls[i];
+            if (!l.esperando && ahora >= l.plazo) {
+                [[maybe_unused]] const ssize_t w = ::write(l.fd, "\x02\x05\x03", 3);
+                ::tcflush(l.fd, TCIFLUSH);
+                l.esperando = true;
+                l.recibidos = 0;
+            }
+            if (!l.esperando) espera = std::min<int>(espera, int((l.plazo - ahora + 999'999) / 1'000'000));
+            fds[i] = {l.fd, short(l.esperando ? POLLIN : 0), 0};
+        }
+        ::poll(fds.data(), fds.size(), espera);
+        for (size_t i = 0; i < ls.size(); ++i) {
+            Linea& l = ls[i];
+            if (!(fds[i].revents & POLLIN)) continue;
+            char b[4096];
+            const ssize_t r = ::read(l.fd, b, sizeof b);
+            if (r <= 0) continue;
+            l.recibidos += int(r);
+            if (l.recibidos < 11 || b[r - 1] != '\r') continue; // the rest is on its way
+            ::sendto(udp, trama, 13, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&destino),
+                     sizeof destino);
+            ++leidas;
+            l.esperando = false;
+            l.plazo = reloj.nsecsElapsed() + 1'000'000;
+        }
+    }
+    const Gasto gasto = Gasto::ahora() - gasto0;
+    const double pared = (reloj.nsecsElapsed() - inicio) / 1e6;
+    const qint64 tramas = hijo.tramas() - tramas0;
+    informar(QStringLiteral("floor"), n, leidas - leidas0, pared, gasto, 0, tramas, 0, lineas, retardo);
+    for (const Linea& l : ls)
+        ::close(l.fd);
+    ::close(udp);
+    hijo.terminar();
     return 0;
 }
 
@@ -323,25 +481,30 @@ int main(int argc, char** argv) {
                                      QStringLiteral("n"));
     const QCommandLineOption antiguo(QStringLiteral("antiguo"),
                                      QStringLiteral("The previous timers and writes."));
+    const QCommandLineOption sueloOpcion(QStringLiteral("suelo"),
+                                         QStringLiteral("Only the system calls of each reading."));
     const QCommandLineOption segundos(QStringLiteral("segundos"), QStringLiteral("Seconds measured."),
                                       QStringLiteral("s"), QStringLiteral("20"));
     const QCommandLineOption retardo(QStringLiteral("retardo"), QStringLiteral("Reply delay in ms."),
                                      QStringLiteral("ms"), QStringLiteral("-1"));
-    parser.addOptions({hijo, cuantos, antiguo, segundos, retardo});
+    parser.addOptions({hijo, cuantos, antiguo, sueloOpcion, segundos, retardo});
     parser.addHelpOption();
     parser.process(app);
     const int ms = parser.value(retardo).toInt();
     if (parser.isSet(hijo)) return indicadores(std::clamp(parser.value(hijo).toInt(), 1, 16), ms);
     const int s = std::max(1, parser.value(segundos).toInt());
-    if (parser.isSet(cuantos))
-        return medir(std::clamp(parser.value(cuantos).toInt(), 1, 16), parser.isSet(antiguo), s, ms);
+    if (parser.isSet(cuantos)) {
+        const int n = std::clamp(parser.value(cuantos).toInt(), 1, 16);
+        if (parser.isSet(sueloOpcion)) return suelo(n, s, ms);
+        return medir(n, parser.isSet(antiguo), s, ms);
+    }
     // the whole table, each figure in a process of its own
     for (int n : {1, 8})
-        for (bool viejo : {true, false}) {
+        for (const QString& camino : {QStringLiteral("--antiguo"), QString(), QStringLiteral("--suelo")}) {
             QStringList args{QStringLiteral("--indicadores"), QString::number(n),
                              QStringLiteral("--segundos"), QString::number(s)};
             if (parser.isSet(retardo)) args << QStringLiteral("--retardo") << QString::number(ms);
-            if (viejo) args << QStringLiteral("--antiguo");
+            if (!camino.isEmpty()) args << camino;
             QProcess::execute(QCoreApplication::applicationFilePath(), args);
         }
     return 0;

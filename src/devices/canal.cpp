@@ -136,7 +136,7 @@ int canal::enviar(const QString& s, int16_t pausa) {
     if (m_puerto->bytesToWrite() + s.size() > m_puerto->outputBufferSize()) return 3;
     if (m_estado != Libre && m_estado != Preparada) return 4;
     m_clk.stop();
-    visor().Display(s + QStringLiteral("  ("), TrafficMonitor::Magenta);
+    if (TrafficMonitor::active()) visor().Display(s + QStringLiteral("  ("), TrafficMonitor::Magenta);
     int tiempo;
     QString primero;
     if (pausa != 0) {
@@ -158,7 +158,14 @@ int canal::enviar(const QString& s, int16_t pausa) {
     return 0;
 }
 
-void canal::escribir(const QString& s) { m_puerto->write(trebuc::Cp1252::encode(s)); }
+void canal::escribir(const QString& s) {
+    // a polling driver sends the same text each time: it is encoded once
+    if (s != m_ultimoTexto) {
+        m_ultimoTexto = s;
+        m_ultimosBytes = trebuc::Cp1252::encode(s);
+    }
+    m_puerto->write(m_ultimosBytes);
+}
 
 bool canal::quedanCaracteres() const { return !m_textoEnvio.isEmpty() && m_posicion < m_textoEnvio.size(); }
 
@@ -258,14 +265,19 @@ void canal::serialDataArrived() {
             if (vida.expired()) return;
             continue;
         }
-        const QByteArray trozo = m_puerto->read(kLectura);
-        if (trozo.isEmpty()) return;
+        char trozo[kLectura]; // read in place: a reply must not cost a buffer of its own
+        const qint64 leidos = m_puerto->readInto(trozo, kLectura);
+        if (leidos <= 0) return;
         if (m_estado != Recibiendo) {
             m_puerto->clearInput();
             m_recepcion.clear();
             return;
         }
-        m_recepcion += texto(trozo);
+        const qsizetype antes = m_recepcion.size();
+        m_recepcion.resize(antes + leidos);
+        QChar* destino = m_recepcion.data() + antes;
+        for (qint64 i = 0; i < leidos; ++i)
+            destino[i] = trebuc::Cp1252::toUnicode(static_cast<unsigned char>(trozo[i]));
         // A reply is found from its terminator backwards: the newest characters are the ones to keep.
         if (m_recepcion.size() > MaximoRecepcion) m_recepcion.remove(0, m_recepcion.size() - MaximoRecepcion);
         const PreguntaCanal* p = m_colas.served();
@@ -296,9 +308,10 @@ void canal::serialPortLost() {
 }
 
 void canal::responder(const QString& rx, int16_t res) {
-    visor().DisplayCrLf(QStringLiteral("'") + rx + QStringLiteral("' (res:") + Utilidades::EnteroATexto(res) +
-                            QLatin1Char(')'),
-                        TrafficMonitor::Cian);
+    if (TrafficMonitor::active())
+        visor().DisplayCrLf(QStringLiteral("'") + rx + QStringLiteral("' (res:") +
+                                Utilidades::EnteroATexto(res) + QLatin1Char(')'),
+                            TrafficMonitor::Cian);
     m_estado = Libre;
     entregarRespuesta(rx, res);
 }

@@ -92,4 +92,6 @@ private:
     qsizetype m_posicion = 0; // characters of it already written
     int16_t m_pausaCaracter = 0;
     QString m_recepcion;
+    QString m_ultimoTexto; // the last text written, and its bytes
+    QByteArray m_ultimosBytes;
 };

@@ -31,8 +31,16 @@ qsizetype finConTexto(const QString& buffer, const QString& m, int16_t minima) {
     return fin;
 }
 
+// The end of the reply at terminator character c: just after its last occurrence, when that
+// leaves at least `minima` characters; -1 otherwise.
+qsizetype finConCaracter(const QString& buffer, QChar c, int16_t minima) {
+    const qsizetype p = buffer.lastIndexOf(c);
+    if (p < 0 || p + 1 < minima) return -1;
+    return p + 1;
+}
+
 // The character of a numeric terminator, or none for a value that is not a character code.
-bool caracterDe(const Variant& v, QString& caracter) {
+bool caracterDe(const Variant& v, QChar& caracter) {
     switch (v.type()) {
     case Variant::Type::Integer:
     case Variant::Type::Long:
@@ -40,7 +48,7 @@ bool caracterDe(const Variant& v, QString& caracter) {
     case Variant::Type::Double: {
         const double codigo = trebuc::Vb::roundHalfEven(v.toDouble());
         if (codigo < 0 || codigo > 255) return false;
-        caracter = QString(trebuc::Cp1252::toUnicode(static_cast<unsigned char>(codigo)));
+        caracter = trebuc::Cp1252::toUnicode(static_cast<unsigned char>(codigo));
         return true;
     }
     default:
@@ -68,26 +76,26 @@ int CanalComunicacion::TiempoRespuesta(int16_t tiempoCaracter, int16_t longitud,
 }
 
 qsizetype CanalComunicacion::LongitudConTerminador(const QString& buffer, const Variant& fin, int16_t minima) {
-    QString caracter;
+    QChar caracter;
     switch (fin.type()) {
     case Variant::Type::String:
         return finConTexto(buffer, fin.toString(), minima);
     case Variant::Type::Array:
         for (const Variant& e : fin.list()) {
             if (!caracterDe(e, caracter)) continue;
-            const qsizetype n = finConTexto(buffer, caracter, minima);
+            const qsizetype n = finConCaracter(buffer, caracter, minima);
             if (n >= 0) return n;
         }
         return -1;
     default:
         if (!caracterDe(fin, caracter)) return -1;
-        return finConTexto(buffer, caracter, minima);
+        return finConCaracter(buffer, caracter, minima);
     }
 }
 
 qsizetype CanalComunicacion::LongitudPorCuenta(const QString& buffer, const Variant& codigos, int16_t cuenta) {
     const trebuc::VariantList lista = codigos.isArray() ? codigos.list() : trebuc::VariantList{codigos};
-    QString caracter;
+    QChar caracter;
     for (const Variant& codigo : lista) {
         if (!caracterDe(codigo, caracter)) continue;
         int vistos = 0;

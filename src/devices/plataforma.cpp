@@ -88,10 +88,6 @@ bool Plataforma::sigue(const std::weak_ptr<void>& vida, quint64 activacion) cons
     return !vida.expired() && m_activacion == activacion && m_activa;
 }
 
-void Plataforma::avisarAmo(const std::function<void(AmoPlataforma&)>& fn) {
-    if (m_amo && !m_vidaAmo.expired()) fn(*m_amo);
-}
-
 // ---- activation ------------------------------------------------------------------------------
 
 void Plataforma::WhoAmI(AmoPlataforma* amo, int16_t n, bool vivo) {

@@ -180,7 +180,10 @@ private:
     void desactivar();
     // Still this activation of a platform that still exists, after a call out.
     bool sigue(const std::weak_ptr<void>& vida, quint64 activacion) const;
-    void avisarAmo(const std::function<void(AmoPlataforma&)>& fn);
+    // A template, not a std::function: the call is made for every reading.
+    template <class F> void avisarAmo(F&& fn) {
+        if (m_amo && !m_vidaAmo.expired()) fn(*m_amo);
+    }
 
     ReservaDispositivos* m_reserva;
     trebuc::Clock* m_clock;

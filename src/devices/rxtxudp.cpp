@@ -1,6 +1,5 @@
 #include "devices/rxtxudp.h"
 
-#include "compat/trebuc/vbconv.h"
 #include "devices/codigoresultado.h"
 
 #include <QHostInfo>
@@ -26,19 +25,31 @@ rxtxUDP::~rxtxUDP() { Terminar(); }
 
 // ---- frames --------------------------------------------------------------------------------
 
+// The frame into t; false when the weight cannot be sent. It is built in place, as every
+// published weight goes through here.
+bool rxtxUDP::componer(char (&t)[kLongitudTrama], bool e, bool n, bool z, float pe) {
+    if (!std::isfinite(pe)) return false;
+    // A float times 1000 is exact in a double, and it is either a half or more than 2^-31 of
+    // itself away from one: rounding through 15 digits first would change nothing, so halves
+    // away from zero come straight from floor.
+    const double milesimas = std::floor(std::fabs(static_cast<double>(pe)) * 1000.0 + 0.5);
+    if (milesimas >= kPesoMaximo * 1000.0) return false;
+    t[0] = e ? 'E' : 'X';
+    t[1] = n ? 'N' : 'X';
+    t[2] = z ? 'Z' : 'X';
+    t[3] = pe < 0 ? '-' : '+';
+    auto m = static_cast<qint64>(milesimas);
+    for (int i = 3 + kDigitos; i > 3; --i) {
+        t[i] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    }
+    t[kLongitudTrama - 1] = '\r';
+    return true;
+}
+
 QByteArray rxtxUDP::Trama(bool e, bool n, bool z, float pe) {
-    if (!std::isfinite(pe)) return {};
-    const double milesimas = trebuc::Vb::roundHalfAway(std::fabs(static_cast<double>(pe)) * 1000.0, 0);
-    if (milesimas >= kPesoMaximo * 1000.0) return {};
-    QByteArray t;
-    t.reserve(kLongitudTrama);
-    t += e ? 'E' : 'X';
-    t += n ? 'N' : 'X';
-    t += z ? 'Z' : 'X';
-    t += pe < 0 ? '-' : '+';
-    t += QByteArray::number(static_cast<qint64>(milesimas)).rightJustified(kDigitos, '0');
-    t += '\r';
-    return t;
+    char t[kLongitudTrama];
+    return componer(t, e, n, z, pe) ? QByteArray(t, kLongitudTrama) : QByteArray();
 }
 
 std::optional<rxtxUDP::Lectura> rxtxUDP::LeerTrama(const QByteArray& d) {
@@ -109,6 +120,7 @@ void rxtxUDP::Terminar() {
 void rxtxUDP::cerrarSocket() {
     if (!m_socket) return;
     QUdpSocket* s = std::exchange(m_socket, nullptr);
+    m_protocoloEnlazado = QAbstractSocket::UnknownNetworkLayerProtocol;
     s->disconnect(this);
     s->close();
     if (m_leyendo)
@@ -148,22 +160,26 @@ bool rxtxUDP::prepararEnvio() {
     if (!m_socket || m_destino.isNull()) return false;
     const auto protocolo = m_destino.protocol() == QAbstractSocket::IPv6Protocol ? QAbstractSocket::IPv6Protocol
                                                                                  : QAbstractSocket::IPv4Protocol;
-    if (m_socket->state() == QAbstractSocket::BoundState && m_socket->localAddress().protocol() == protocolo)
-        return true;
+    if (m_socket->state() == QAbstractSocket::BoundState && m_protocoloEnlazado == protocolo) return true;
     m_socket->close();
-    return m_socket->bind(cualquiera(protocolo), 0);
+    m_protocoloEnlazado = QAbstractSocket::UnknownNetworkLayerProtocol;
+    if (!m_socket->bind(cualquiera(protocolo), 0)) return false;
+    m_protocoloEnlazado = protocolo;
+    return true;
 }
 
 bool rxtxUDP::Enviar(bool e, bool n, bool z, float pe) {
     if (m_modo != Modo::Envio || !puertoValido(m_puerto, 1)) return false;
-    const QByteArray trama = Trama(e, n, z, pe);
-    if (trama.isEmpty()) return false; // a wrong number is worse than none: the far end sees silence
+    char trama[kLongitudTrama];
+    if (!componer(trama, e, n, z, pe))
+        return false; // a wrong number is worse than none: the far end sees silence
     if (m_destino.isNull()) {
         resolver(); // not resolved (yet): asked again, and this weight is not sent
         return false;
     }
     if (!prepararEnvio()) return false;
-    return m_socket->writeDatagram(trama, m_destino, static_cast<quint16>(m_puerto)) == trama.size();
+    return m_socket->writeDatagram(trama, kLongitudTrama, m_destino, static_cast<quint16>(m_puerto)) ==
+           kLongitudTrama;
 }
 
 // ---- receiving -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "compat/trebuc/clock.h"
 #include "devices/amoindicador.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -69,6 +70,8 @@ public:
 private:
     enum class Modo { Parado, Recepcion, Envio };
 
+    static bool componer(char (&t)[kLongitudTrama], bool e, bool n, bool z, float pe);
+
     void leerDatagramas();
     void leerPendientes();
     void vigilancia();
@@ -85,6 +88,8 @@ private:
     QString m_host;
     int32_t m_puerto = 0;
     QHostAddress m_destino; // null until the host is resolved
+    // What the sending socket is bound for, kept here: asking the socket copies an address per frame.
+    QAbstractSocket::NetworkLayerProtocol m_protocoloEnlazado = QAbstractSocket::UnknownNetworkLayerProtocol;
     bool m_leyendo = false; // inside leerDatagramas, whose socket must outlive the call
     int m_consulta = -1;    // the host lookup under way
     std::shared_ptr<int> m_vida = std::make_shared<int>(0);

@@ -17,6 +17,8 @@ TrafficMonitor& TrafficMonitor::current() {
     return g_installed ? *g_installed : none;
 }
 
+bool TrafficMonitor::active() { return g_installed != nullptr; }
+
 void TrafficMonitor::install(TrafficMonitor* monitor) { g_installed = monitor; }
 
 void TrafficMonitor::uninstall(TrafficMonitor* monitor) {

@@ -26,6 +26,8 @@ public:
 
     // The monitor in use: the one installed, or one that ignores every write.
     static TrafficMonitor& current();
+    // True while a monitor is installed: without one, callers need not compose the text.
+    static bool active();
     static void install(TrafficMonitor* monitor);
     // Removes monitor when it is the one installed.
     static void uninstall(TrafficMonitor* monitor);

@@ -5,6 +5,7 @@
 #include <QSerialPort>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -142,6 +143,11 @@ qint64 QtSerialTransport::bytesAvailable() const { return m_port->isOpen() ? m_p
 QByteArray QtSerialTransport::read(qint64 maxBytes) {
     if (!m_port->isOpen() || maxBytes <= 0) return QByteArray();
     return m_port->read(maxBytes);
+}
+
+qint64 QtSerialTransport::readInto(char* data, qint64 maxBytes) {
+    if (!m_port->isOpen() || maxBytes <= 0) return 0;
+    return std::max<qint64>(m_port->read(data, maxBytes), 0);
 }
 
 void QtSerialTransport::clearInput() {

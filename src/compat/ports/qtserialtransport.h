@@ -25,6 +25,7 @@ public:
     void clearOutput() override;
     qint64 bytesAvailable() const override;
     QByteArray read(qint64 maxBytes) override;
+    qint64 readInto(char* data, qint64 maxBytes) override;
     void clearInput() override;
 
     // True when the open descriptor is the terminal side of a pseudo-terminal.

@@ -48,6 +48,8 @@ public:
 
     virtual qint64 bytesAvailable() const = 0;
     virtual QByteArray read(qint64 maxBytes) = 0;
+    // The same into the caller's buffer, for a reader that keeps one: the count read.
+    virtual qint64 readInto(char* data, qint64 maxBytes);
     virtual void clearInput() = 0;
 
     // New ports come from here: the QSerialPort one unless a test installs another maker.

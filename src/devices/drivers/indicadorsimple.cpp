@@ -117,7 +117,14 @@ void IndicadorSimple::Preguntar(const PeticionSondeo& p) {
 }
 
 void IndicadorSimple::Preguntar(const QByteArray& texto, int16_t longitud, const trebuc::Variant& fin) {
-    if (m_linea) m_linea->Pregunta2(Texto(texto), m_cfg.TimeOut, longitud, fin, this);
+    if (!m_linea) return;
+    // the polling question is the same bytes every time: they are made a text once
+    if (!m_hayPregunta || texto != m_bytesPregunta) {
+        m_hayPregunta = true;
+        m_bytesPregunta = texto;
+        m_textoPregunta = Texto(texto);
+    }
+    m_linea->Pregunta2(m_textoPregunta, m_cfg.TimeOut, longitud, fin, this);
 }
 
 // ---- frame helpers -------------------------------------------------------------------------

@@ -110,5 +110,8 @@ private:
     CanalComunicacion* m_linea = nullptr;
     int16_t m_canal = -1;
     PeticionSondeo m_peticion;
+    QByteArray m_bytesPregunta; // the last question asked, and its text
+    QString m_textoPregunta;
+    bool m_hayPregunta = false;
     bool m_terminado = false;
 };

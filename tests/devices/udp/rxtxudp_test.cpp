@@ -1,5 +1,6 @@
 // The UDP weight link: its frame on bytes alone, and real datagrams over 127.0.0.1 with the
 // watchdog on virtual time.
+#include "compat/trebuc/vbconv.h"
 #include "devices/amoindicador.h"
 #include "devices/codigoresultado.h"
 #include "devices/rxtxudp.h"
@@ -7,8 +8,12 @@
 #include "support/waitfor.h"
 
 #include <QUdpSocket>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,35 @@ TEST(UdpFrameTest, AWeightTheFrameCannotCarryGivesNoFrame) {
     for (float peso : {100000.0f, -100000.0f, 1e9f, std::numeric_limits<float>::quiet_NaN(),
                        std::numeric_limits<float>::infinity()})
         EXPECT_TRUE(rxtxUDP::Trama(true, false, false, peso).isEmpty()) << peso;
+}
+
+// The frame rounds its thousandths without going through text; it must still agree with the
+// program's own rounding (15 digits, halves away from zero) for every weight a float holds,
+// above all at the halves and at the floats just beside them.
+TEST(UdpFrameTest, ThousandthsRoundAsTheProgramRounds) {
+    auto esperada = [](float peso) {
+        const double m = trebuc::Vb::roundHalfAway(std::fabs(static_cast<double>(peso)) * 1000.0, 0);
+        return QByteArray::number(static_cast<qint64>(m)).rightJustified(8, '0');
+    };
+    std::vector<float> pesos;
+    for (qint64 k = 0; k < 100000000;
+         k = k < 2000 ? k + 1 : static_cast<qint64>(static_cast<double>(k) * 1.013) + 7) {
+        const float medio = static_cast<float>((static_cast<double>(k) + 0.5) / 1000.0);
+        pesos.insert(pesos.end(), {medio, std::nextafter(medio, 0.0f), std::nextafter(medio, 1e9f),
+                                   static_cast<float>(k / 1000.0), -medio});
+    }
+    std::mt19937 azar(97);
+    std::uniform_real_distribution<float> rango(-99999.99f, 99999.99f);
+    for (int i = 0; i < 200000; ++i)
+        pesos.push_back(rango(azar));
+    for (float peso : pesos) {
+        const QByteArray trama = rxtxUDP::Trama(true, false, false, peso);
+        if (trama.isEmpty()) {
+            EXPECT_GE(esperada(peso).size(), 9) << peso;
+            continue;
+        }
+        ASSERT_EQ(trama.mid(4, 8), esperada(peso)) << std::setprecision(12) << peso;
+    }
 }
 
 TEST(UdpFrameTest, OnlyExactlyOneFrameIsRead) {
