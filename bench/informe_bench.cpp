@@ -3,6 +3,9 @@
 // that read (aim: within twice the read), the wait from the request to the first page painted
 // in the preview (aim: under 3 s) and the whole PDF (aim: under 60 s).
 //
+// Release build, shared machine:
+//   read the rows 0.47 s   layout 0.10 s (0.21 times the read)   first page 0.46 s
+//   whole PDF (1,424 pages, 5.9 MB) 5.4 s
 // Debug build with the sanitizers, shared machine under load (load average 12 on 8 cores):
 //   read the rows 2.5 s   layout 1.25 s (0.5 times the read)   first page 3.6 s
 //   whole PDF (1,424 pages, 5.9 MB) 84 s
