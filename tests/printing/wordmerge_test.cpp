@@ -54,6 +54,7 @@ TEST_F(NuevoDocumentoTest, FromTheProgramsTemplateAsADocument) {
     EXPECT_TRUE(tipos("BaseFmt.dotx").contains("template"));
 
     if (word::ProgramaLibreOffice().isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const docxprueba::CacheLibreOfficePropia cache;
     word::ResultadoConversion r;
     bool hecho = false;
     word::Convertir(carpeta.file(QStringLiteral("entrada.docx")), QStringLiteral("pdf"), carpeta.file("pdf"),

@@ -6,11 +6,36 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstring>
 #include <zip.h>
 
 namespace docxprueba {
+
+// The program keeps its LibreOffice profile in the user's cache folder; tests that convert at
+// the same time in several processes would share it and hand their requests to each other, so
+// each such test gets a cache folder of its own while it lives.
+class CacheLibreOfficePropia {
+public:
+    CacheLibreOfficePropia()
+        : m_habia(qEnvironmentVariableIsSet("XDG_CACHE_HOME")), m_antes(qgetenv("XDG_CACHE_HOME")) {
+        qputenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit());
+    }
+    ~CacheLibreOfficePropia() {
+        if (m_habia)
+            qputenv("XDG_CACHE_HOME", m_antes);
+        else
+            qunsetenv("XDG_CACHE_HOME");
+    }
+    CacheLibreOfficePropia(const CacheLibreOfficePropia&) = delete;
+    CacheLibreOfficePropia& operator=(const CacheLibreOfficePropia&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_habia;
+    QByteArray m_antes;
+};
 
 using Entradas = QList<QPair<QString, QByteArray>>;
 

@@ -212,6 +212,7 @@ TEST_F(EdMaskWrdTest, WithoutLibreOfficeAnOldDocumentIsNotTaken) {
 
 TEST_F(EdMaskWrdTest, AnOldDocumentIsConvertedBesideItself) {
     if (ConversionDoc::Programa().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    const docxprueba::CacheLibreOfficePropia cache;
     // an old document made by LibreOffice itself from a text file
     d.write(QStringLiteral("fuente.txt"), "Ticket $00\n");
     QProcess p;

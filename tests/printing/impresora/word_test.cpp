@@ -139,6 +139,7 @@ protected:
 TEST_F(WordTest, TicketIsConvertedByLibreOfficeAndSubmittedOnceWithItsCopies) {
     qputenv("PATH", pathAnterior);
     if (word::ProgramaLibreOffice().isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const docxprueba::CacheLibreOfficePropia cache;
     const QByteArray antes = Hash(carpeta.file(QStringLiteral("ticket.docx")));
     AmoPrueba a;
     impresoraWord()->InicioTicket(&a, MascaraWord(QStringLiteral("ticket.docx"), 3), Valores());
