@@ -4,6 +4,7 @@
 
 #include "compat/trebuc/vbformat.h"
 #include "masterdata/maestrosprueba.h"
+#include "support/textopdf.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,13 +16,6 @@ using trebuc::Variant;
 
 namespace {
 
-// pdftotext's reading of a PDF, laid out as printed; pages end with a form feed.
-QString TextoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return QStringLiteral("pdftotext did not finish");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The plates of the weighings a listing shows ("M-0001" ...).
 QStringList Matriculas(const QString& texto) {

@@ -7,6 +7,7 @@
 #include "masterdata/forms/brwcli.h"
 #include "masterdata/forms/formasprueba.h"
 #include "printing/forms/flistados.h"
+#include "support/textopdf.h"
 #include "support/screenshot.h"
 
 #include <QComboBox>
@@ -23,12 +24,6 @@ using trebuc::Variant;
 
 namespace {
 
-QString TextoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return QStringLiteral("pdftotext did not finish");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QList<VistaPrevia*> Vistas() {
     QList<VistaPrevia*> out;

@@ -7,6 +7,7 @@
 #include "startup/configdispositivos.h"
 #include "startup/configregistros.h"
 #include "startup/general.h"
+#include "support/textopdf.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -21,15 +22,6 @@ namespace {
 
 const QByteArray kCopiaA = Bytes({27, 64, 13}) + "I" + "A\r\n" + "\x0c";
 
-// pdftotext's reading of a PDF, laid out as printed.
-QStringList TextoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {QStringLiteral("pdftotext did not finish")};
-    QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    for (QString& l : lineas) l = l.trimmed();
-    return lineas;
-}
 
 qsizetype LineaCon(const QStringList& lineas, const QString& texto) {
     for (qsizetype i = 0; i < lineas.size(); ++i)
@@ -162,7 +154,7 @@ TEST_F(SalidasTest, SystemPrinterPrintsEachCopyAsItsOwnDocument) {
     for (const QString& d : documentos) {
         SCOPED_TRACE(d.toStdString());
         EXPECT_TRUE(d.contains(QString::fromUtf8("Almacén")));
-        const QStringList texto = TextoPdf(d);
+        const QStringList texto = LineasPdf(d);
         const qsizetype t = LineaCon(texto, QStringLiteral("TICKET 000057"));
         ASSERT_GE(t, 0) << texto.join('|').toStdString();
         EXPECT_EQ(texto.value(t + 1), QString::fromUtf8("Matrícula: 1234ÑBC"));
@@ -178,7 +170,7 @@ TEST_F(SalidasTest, SystemPrinterEndsLinesByTheAdvance) {
     p->InicioTicket(&a, Mascara("AB:LF000\r\nCD\r\nEF:LF030\r\nGH:LF015\r\nIJ"), Bloque({}));
     EXPECT_EQ(a.resultados, QList<int16_t>{0});
     ASSERT_EQ(documentos.size(), 1);
-    const QStringList texto = TextoPdf(documentos.first());
+    const QStringList texto = LineasPdf(documentos.first());
     const qsizetype ab = LineaCon(texto, QStringLiteral("AB"));
     ASSERT_GE(ab, 0) << texto.join('|').toStdString();
     // no line end after AB: CD follows on the same printed line
@@ -215,7 +207,7 @@ TEST_F(SalidasTest, SystemPrinterWithNoCopiesAskedPrintsOne) {
     p->InicioTicket(&a, Mascara("<COPIAS=0>\r\nUNA"), Bloque({}));
     EXPECT_EQ(a.resultados, QList<int16_t>{0});
     ASSERT_EQ(documentos.size(), 1);
-    EXPECT_GE(LineaCon(TextoPdf(documentos.first()), QStringLiteral("UNA")), 0);
+    EXPECT_GE(LineaCon(LineasPdf(documentos.first()), QStringLiteral("UNA")), 0);
 }
 
 TEST_F(SalidasTest, TicketFontTakesWhatThePrinterAccepts) {

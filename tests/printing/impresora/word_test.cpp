@@ -6,6 +6,7 @@
 #include "devices/codigoresultado.h"
 #include "fixture.h"
 #include "startup/configregistros.h"
+#include "support/textopdf.h"
 #include "support/docxprueba.h"
 #include "support/waitfor.h"
 
@@ -21,15 +22,6 @@ using trebuc::Variant;
 
 namespace {
 
-QStringList TextoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {QStringLiteral("pdftotext did not finish")};
-    QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    for (QString& l : lineas)
-        l = l.trimmed();
-    return lineas;
-}
 
 QByteArray Hash(const QString& ruta) {
     QFile f(ruta);
@@ -151,7 +143,7 @@ TEST_F(WordTest, TicketIsConvertedByLibreOfficeAndSubmittedOnceWithItsCopies) {
     EXPECT_EQ(envios[0].copias, 3);
 
     carpeta.write(QStringLiteral("impreso.pdf"), envios[0].contenido);
-    const QStringList texto = TextoPdf(carpeta.file(QStringLiteral("impreso.pdf")));
+    const QStringList texto = LineasPdf(carpeta.file(QStringLiteral("impreso.pdf")));
     EXPECT_EQ(texto.join(QLatin1Char('\n')).count(kNombre), 3) << texto.join('|').toStdString();
     const qsizetype dir = texto.indexOf(QStringLiteral("Dir: CALLE MAYOR 1"));
     ASSERT_GE(dir, 0) << texto.join('|').toStdString();
