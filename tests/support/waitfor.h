@@ -22,3 +22,15 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     }
     return true;
 }
+
+// The same on virtual time: each pass also moves clock by stepMs, so the timers of the code
+// under test run while the bytes travel in real time.
+template <class Clock>
+bool waitForAdvancing(Clock& clock, int stepMs, const std::function<bool()>& done, int timeoutMs) {
+    return waitFor(
+        [&] {
+            clock.advance(stepMs);
+            return done();
+        },
+        timeoutMs);
+}

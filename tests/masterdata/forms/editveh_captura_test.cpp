@@ -274,14 +274,7 @@ protected:
         DevolverIndicadorDePrueba(reserva, kLimiteMs);
     }
     // Virtual time moves in small steps while the bytes travel, until done() holds.
-    bool hasta(const std::function<bool()>& done) {
-        return waitFor(
-            [&] {
-                clock.advance(20);
-                return done();
-            },
-            kLimiteMs);
-    }
+    bool hasta(const std::function<bool()>& done) { return waitForAdvancing(clock, 20, done, kLimiteMs); }
 
     static constexpr int kPuerto = 16;
     static constexpr int kLimiteMs = 20000;

@@ -64,14 +64,7 @@ protected:
         pty.peer().start();
     }
     // Virtual time moves in small steps while the bytes travel, until done() holds.
-    bool hasta(const std::function<bool()>& done) {
-        return waitFor(
-            [&] {
-                clock.advance(20);
-                return done();
-            },
-            kLimiteMs);
-    }
+    bool hasta(const std::function<bool()>& done) { return waitForAdvancing(clock, 20, done, kLimiteMs); }
 
     PtyPeer pty{&clock};
 };
