@@ -39,10 +39,11 @@ namespace {
 
 TaraMemo* g_abierta = nullptr;
 
-constexpr int kAltoPanel = 24;
 constexpr int kBoton = 56, kAltoBoton = 40, kAnchoBusca = 260;
 
+using PiezasLista::Cabecera;
 using PiezasLista::Flecha;
+using PiezasLista::kAltoPanel;
 using PiezasLista::kFlecha;
 using PiezasLista::Pantalla;
 
@@ -115,18 +116,7 @@ TaraMemo::TaraMemo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     setObjectName(QStringLiteral("TaraMemo"));
     setWindowTitle(QStringLiteral("TXT0000"));
 
-    Panel = new QWidget(this);
-    Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setAutoFillBackground(true);
-    Label1 = new QLabel(QStringLiteral("TXT0000"), Panel);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(6, 0, 400, kAltoPanel);
-
-    Pic = new QWidget(this);
-    Pic->setObjectName(QStringLiteral("Pic"));
-    Pic->hide();
-    grd = new QTableView(this);
-    grd->setObjectName(QStringLiteral("grd"));
+    Cabecera(this, Panel, Label1, Pic, grd);
 
     Flecha(this, "Arr", QStyle::SP_ArrowUp, frArr, shArr, imArr);
     Flecha(this, "Aba", QStyle::SP_ArrowDown, frAba, shAba, imAba);
@@ -205,20 +195,8 @@ void TaraMemo::setConTeclado(bool X) {
 }
 
 bool TaraMemo::ConstruirGrilla(int32_t& filas) {
-    const QRect p = Pantalla();
-    Panel->setGeometry(0, 0, p.width(), kAltoPanel);
-    grd->setGeometry(0, kAltoPanel, p.width(), grd->height());
-    try {
-        mGrill->setPicture(Pic);
-        mGrill->setParrilla(grd);
-        mGrill->setAuxiliar(std::make_unique<auxVvehi>());
-        mGrill->setAltoMaximo(static_cast<float>(p.height() - kAltoPanel) * Utilidades::TwipsPixelY() -
-                              General().AltoTeclado);
-        mGrill->Construir();
-    } catch (const trebuc::VbError& e) {
-        MostrarErrorBaseDatos(e);
+    if (!PiezasLista::ConstruirGrilla(mGrill, Panel, Pic, grd, [] { return std::make_unique<auxVvehi>(); }))
         return false;
-    }
     filas = mGrill->rowCount();
     return true;
 }

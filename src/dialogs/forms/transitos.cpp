@@ -35,10 +35,11 @@ namespace {
 
 Transitos* g_abierta = nullptr;
 
-constexpr int kAltoPanel = 24;
 constexpr int kBoton = 56, kAltoBoton = 40;
 
+using PiezasLista::Cabecera;
 using PiezasLista::Flecha;
+using PiezasLista::kAltoPanel;
 using PiezasLista::kFlecha;
 using PiezasLista::Pantalla;
 
@@ -98,18 +99,7 @@ Transitos::Transitos(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     setObjectName(QStringLiteral("Transitos"));
     setWindowTitle(QStringLiteral("TXT0000"));
 
-    Panel = new QWidget(this);
-    Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setAutoFillBackground(true);
-    Label1 = new QLabel(QStringLiteral("TXT0000"), Panel);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(6, 0, 400, kAltoPanel);
-
-    Pic = new QWidget(this);
-    Pic->setObjectName(QStringLiteral("Pic"));
-    Pic->hide();
-    grd = new QTableView(this);
-    grd->setObjectName(QStringLiteral("grd"));
+    Cabecera(this, Panel, Label1, Pic, grd);
 
     Flecha(this, "Arr", QStyle::SP_ArrowUp, frArr, shArr, imArr);
     Flecha(this, "Aba", QStyle::SP_ArrowDown, frAba, shAba, imAba);
@@ -162,20 +152,9 @@ Transitos::~Transitos() {
 }
 
 bool Transitos::CargarLista(bool asumir, int16_t& carga) {
-    const QRect p = Pantalla();
-    Panel->setGeometry(0, 0, p.width(), kAltoPanel);
-    grd->setGeometry(0, kAltoPanel, p.width(), grd->height());
-    try {
-        mGrill->setPicture(Pic);
-        mGrill->setParrilla(grd);
-        mGrill->setAuxiliar(std::make_unique<auxVtran>());
-        mGrill->setAltoMaximo(static_cast<float>(p.height() - kAltoPanel) * Utilidades::TwipsPixelY() -
-                              General().AltoTeclado);
-        mGrill->Construir();
-    } catch (const trebuc::VbError& e) {
-        MostrarErrorBaseDatos(e);
+    if (!PiezasLista::ConstruirGrilla(mGrill, Panel, Pic, grd, [] { return std::make_unique<auxVtran>(); }))
         return false;
-    }
+    const QRect p = Pantalla();
     carga = static_cast<int16_t>(ResultadoLista::Cargar(mGrill->rowCount(), asumir));
     if (carga != static_cast<int16_t>(ResultadoLista::Carga::Mostrar)) return true;
     const int alto = grd->height() + kAltoPanel;
