@@ -407,7 +407,9 @@ bool leerReferente(const QString& linea) {
     const QChar d = linea.at(9);
     if (d < '1' || d > '6' || linea.at(10) != '=') return false;
     const int i = d.digitValue();
-    QString rest = linea.mid(11).trimmed();
+    // blanks only, as every other key: a trimmed CR would not survive the next write
+    QString rest;
+    AlmacenIni::LeerClave(linea, linea.left(10), rest);
     ConfigGeneral& g = General();
     g.NombreAuxSingular[i] = Utilidades::CortaHasta(rest, "|");
     g.NombreAuxPlural[i] = Utilidades::CortaHasta(rest, "|");
