@@ -19,10 +19,10 @@ constexpr int16_t kUsoDde = 5;
 const char16_t* const kGrupoTextos = u"EditInd";
 // Captions of the boxes, named in the refusals.
 constexpr int32_t kTxDireccion = 2, kTxMicco = 3, kTxTimeOut = 4, kTxImpr = 5, kTxPeticion = 13,
-                  kTxInicio = 14, kTxFinal = 15, kTxCarPeticion = 17, kTxCorte = 19, kTxComando = 20,
+                  kTxInicio = 14, kTxFinal = 15, kTxCorte = 19, kTxComando = 20,
                   kTxStress = 21;
 // Refusals.
-constexpr int32_t kTxNoCabe = 27, kTxCaracter = 28, kTxSinPeticion = 29, kTxTimeOutG1 = 30,
+constexpr int32_t kTxCaracter = 28, kTxSinPeticion = 29, kTxTimeOutG1 = 30,
                   kTxFueraRango = 31, kTxBarra = 32;
 constexpr int32_t kTxInicializacion = 23, kTxPetStatus = 24, kTxPetPeso = 25;
 
