@@ -2,7 +2,7 @@
 // section it names and every key line of them is read, then each section is rewritten with the
 // values read and removed. Properties:
 // - a key line reads back its own key, and any bytes survive the round trip through the text (but
-//   a leading UTF-8 byte-order mark, which reading drops);
+//   the UTF-8 byte-order marks at its start, which reading drops);
 // - a rewritten section reads back exactly the values written, and every other section reads as
 //   before (after a rewrite and after a removal);
 // - the file written on disk is the text the store computed.
@@ -117,9 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(QString::fromLatin1(AlmacenIni::NombreFicheroPrincipal), raw);
     QString text;
     FUZZ_CHECK(AlmacenIni::LeerFicheroPrincipal(text));
-    // a UTF-8 byte-order mark left by an editor is dropped on reading; every other byte stays
+    // UTF-8 byte-order marks left by an editor are dropped on reading; every other byte stays
     const QByteArray mark("\xEF\xBB\xBF");
-    FUZZ_CHECK(trebuc::Cp1252::encode(text) == (raw.startsWith(mark) ? raw.mid(mark.size()) : raw));
+    QByteArray unmarked = raw;
+    while (unmarked.startsWith(mark)) unmarked.remove(0, mark.size());
+    FUZZ_CHECK(trebuc::Cp1252::encode(text) == unmarked);
 
     const QStringList names = sectionNames(text);
     QList<Pairs> before;

@@ -78,9 +78,10 @@ qsizetype nextHeaderBreak(const QString& texto, qsizetype from) {
 }
 
 // A file saved by an editor with a UTF-8 byte-order mark: the mark is no text of the file,
-// and the file is written back without it.
+// and the file is written back without it. Every leading mark goes, or the next one would be
+// read as text now and dropped as a mark after the next write.
 void dropByteOrderMark(QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    while (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
 }
 
 bool readText(const QString& ruta, QString& texto) {

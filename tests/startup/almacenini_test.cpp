@@ -81,6 +81,7 @@ TEST_F(IniStoreTest, SectionWritesGiveExactBytes) {
          "[S]\r\nnota= [GENERAL]\r\nk= 1"},
         {"byte-order mark dropped", true, "\xEF\xBB\xBF[GENERAL]\r\nx= 1\r\n\r\n[S]\r\nk= 1", "GENERAL", "x= 2",
          "[GENERAL]\r\nx= 2\r\n\r\n[S]\r\nk= 1"},
+        {"two byte-order marks dropped", true, "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk= 1", "S", "k= 2", "[S]\r\nk= 2\r\n"},
         {"byte-order mark dropped on append", true, "\xEF\xBB\xBF[S]\r\nk= 1", "GENERAL", "x= 1",
          "[S]\r\nk= 1\r\n[GENERAL]\r\nx= 1"},
         {"blanks before the header", true, "A\r\n  [GENERAL]\r\nx= 1", "GENERAL", "x= 2",
