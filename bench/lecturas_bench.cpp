@@ -30,7 +30,10 @@
 // and its wake-up cost about 50 us of the process's own CPU, and the UDP send about 35 us (on
 // 127.0.0.1 the receiving side runs in the sender's time too). What the program adds on top is
 // the event loop's own work (glib, Qt's timer list and socket notifiers), about 85 us and 30 us.
-// The figures move by a third with the machine's load; compare only runs made side by side.
+// The figures move by a third with the machine's load; compare only runs made side by side. On
+// an idle VM they move more (the floor of 8 indicators went from 42 to 224 us in runs minutes
+// apart): pinning the run to one processor (taskset -c 3) steadies them, e.g. 1 indicator
+// old / new / floor 339-368 / 235-293 / 126-156 us, 8 indicators new / floor 51-84 / 34-40 us.
 #include "compat/ports/portmap.h"
 #include "compat/ports/serialtransport.h"
 #include "compat/trebuc/clock.h"
