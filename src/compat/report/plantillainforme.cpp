@@ -109,9 +109,11 @@ bool LeerPlantilla(const QByteArray& bytes, PlantillaInforme& p, QString& error)
                 c.columna = m.captured(1);
                 c.operador = m.captured(2);
                 const QString derecha = m.captured(3);
-                if (derecha.startsWith(u'[') && derecha.endsWith(u']'))
+                if (derecha.startsWith(u'[') && derecha.endsWith(u']')) {
                     c.otraColumna = derecha.mid(1, derecha.size() - 2);
-                else
+                    // "[]" names no column: it must not pass for a bound either
+                    if (c.otraColumna.isEmpty()) return error = fallo(num, QStringLiteral("bad condition")), false;
+                } else
                     c.formula = derecha;
                 p.condiciones << c;
             } else {

@@ -69,6 +69,7 @@ TEST(PlantillaInformeTest, AFaultIsReportedWithItsLine) {
     } casos[] = {
         {"Margenes= 12, 10, 12, 10", "Margenes= 12, 10", "line 5: bad margins"},
         {"Condicion= FECHA <= FchHt", "Condicion= FECHA LIKE FchHt", "line 13: bad condition"},
+        {"Condicion= FECHA <= FchHt", "Condicion= FECHA <= []", "line 13: bad condition"},
         {"| 24 |", "| ancho |", "line 21: bad width"},
         {"| 12 | D |", "| 12 | X |", "line 22: bad alignment"},
         {"1= CLI | NCLI", "1= CLI", "line 19: bad group"},
