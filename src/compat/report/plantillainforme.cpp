@@ -112,9 +112,11 @@ bool LeerPlantilla(const QByteArray& bytes, PlantillaInforme& p, QString& error)
                 if (derecha.startsWith(u'[') && derecha.endsWith(u']')) {
                     c.otraColumna = derecha.mid(1, derecha.size() - 2);
                     // "[]" names no column: it must not pass for a bound either
-                    if (c.otraColumna.isEmpty()) return error = fallo(num, QStringLiteral("bad condition")), false;
-                } else
+                    if (c.otraColumna.isEmpty())
+                        return error = fallo(num, QStringLiteral("bad condition")), false;
+                } else {
                     c.formula = derecha;
+                }
                 p.condiciones << c;
             } else {
                 return error = fallo(num, QStringLiteral("unknown key")), false;
