@@ -413,7 +413,10 @@ bool leerReferente(const QString& linea) {
     ConfigGeneral& g = General();
     g.NombreAuxSingular[i] = Utilidades::CortaHasta(rest, "|");
     g.NombreAuxPlural[i] = Utilidades::CortaHasta(rest, "|");
-    g.NombreAuxAbrev[i] = Utilidades::CortaHasta(rest, "|");
+    // the abbreviation ends the written line, whose last blanks a reading drops: drop them now
+    QString abrev = Utilidades::CortaHasta(rest, "|");
+    while (abrev.endsWith(u' ')) abrev.chop(1);
+    g.NombreAuxAbrev[i] = abrev;
     return true;
 }
 

@@ -198,6 +198,8 @@ TEST_F(GeneralTest, ReadCases) {
         {"Referente7= A|B|C", [](const ConfigGeneral& g) { return g.NombreAuxSingular[6] == "Auxiliar_6"; }},
         {"Referente1= A|B|C",
          [](const ConfigGeneral& g) { return g.NombreAuxSingular[1] == "A" && g.NombreAuxPlural[1] == "B" && g.NombreAuxAbrev[1] == "C"; }},
+        {"Referente3= A|B|C.  |D",
+         [](const ConfigGeneral& g) { return g.NombreAuxAbrev[3] == "C."; }},
         {"Referente2=Tierra|Tierras",
          [](const ConfigGeneral& g) { return g.NombreAuxSingular[2] == "Tierra" && g.NombreAuxPlural[2] == "Tierras" && g.NombreAuxAbrev[2] == ""; }},
         {"UsoDirecto7= 0,10", [](const ConfigGeneral& g) {
