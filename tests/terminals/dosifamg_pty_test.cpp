@@ -6,6 +6,7 @@
 #include "devices/fabricadispositivos.h"
 #include "devices/plataforma.h"
 #include "lineaprueba.h"
+#include "pantallaposte.h"
 #include "peer/ptypeer.h"
 #include "peer/simulatedposte.h"
 #include "startup/catalogotextos.h"
@@ -84,10 +85,6 @@ public:
     QStringList llamadas;
     QList<int16_t> permisos;
 };
-
-QByteArray pantalla(const char* l1, const char* l2) {
-    return QByteArray(l1).leftJustified(20, ' ') + QByteArray(l2).leftJustified(20, ' ');
-}
 
 class DosifaMgPtyTest : public IndicadorPtyTest {
 protected:

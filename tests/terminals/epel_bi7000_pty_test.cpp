@@ -2,15 +2,12 @@
 // indicator (its weight is the platform's), made by the pool in place of another terminal, the
 // entry ticket prints on it recooked, and an owner stands in for the operating screen: it takes
 // the card and plays the automatic start.
+#include "pantallaposte.h"
 #include "peer/simulatedbi7000.h"
 #include "plataformapty.h"
 #include "terminals/epel_bi7000.h"
 
 namespace {
-
-QByteArray pantalla(const char* l1, const char* l2) {
-    return QByteArray(l1).leftJustified(20, ' ') + QByteArray(l2).leftJustified(20, ' ');
-}
 
 class EpelBI7000PtyTest : public PlataformaPtyTest {
 protected:

@@ -2,15 +2,12 @@
 // entry ticket prints on the post and is checked, the manoeuvre switches the post's outputs with
 // the platform's states, and an owner plays the operating screen's automatic start.
 #include "devices/clsmanio.h"
+#include "pantallaposte.h"
 #include "peer/simulatedposte.h"
 #include "plataformapty.h"
 #include "terminals/postemg.h"
 
 namespace {
-
-QByteArray pantalla(const char* l1, const char* l2) {
-    return QByteArray(l1).leftJustified(20, ' ') + QByteArray(l2).leftJustified(20, ' ');
-}
 
 class PosteMgPlataformaPty : public PlataformaPtyTest {
 protected:

@@ -6,6 +6,7 @@
 #include "devices/fabricadispositivos.h"
 #include "devices/plataforma.h"
 #include "lineaprueba.h"
+#include "pantallaposte.h"
 #include "peer/ptypeer.h"
 #include "peer/simulatedposte.h"
 #include "startup/catalogotextos.h"
@@ -33,10 +34,6 @@ public:
     trebuc::Variant FaseOrdenCarga(const QString&, int16_t) override { return trebuc::Variant(false); }
     QStringList tarjetas;
 };
-
-QByteArray pantalla(const char* l1, const char* l2) {
-    return QByteArray(l1).leftJustified(20, ' ') + QByteArray(l2).leftJustified(20, ' ');
-}
 
 class PosteMgPtyTest : public IndicadorPtyTest {
 protected:
