@@ -59,6 +59,8 @@ public:
         int Lectura = 0; // before each card-reader poll
     };
     static constexpr int kIntervaloSondeo = 300;
+    // While data are keyed, every this many polls one reads the card (the others the keypad).
+    static constexpr int kCadaLector = 4;
     static constexpr int16_t kEnvios = 4;
     static constexpr const char* kSeccionPausas = "PausasWifols";
 
@@ -102,6 +104,7 @@ public:
     void IndicarActividad(bool activo) override;
     clsAcepto& Acepto() override { return m_acepto; }
     QString TextoTarjeta() const override { return m_tarjeta; }
+    bool TarjetaLeida() const override { return m_tarjetaLeida; }
     DialogoTRF1& Dialogo() { return m_dialogo; }
     int16_t EstadoDialogo() const { return m_dialogo.Estado(); }
     void setEstadoDialogo(int16_t e) { m_dialogo.setEstado(e); }
@@ -175,13 +178,19 @@ private:
     QString m_renglon;
     QString m_visor1, m_visor2;
     int16_t m_modo = 0;
-    bool m_visorPedido = false; // whether any lines were asked for yet
+    bool m_visorPedido = false; // whether the lines asked for are taken as shown
+    bool m_visorFallido = false; // a command of the display sequence under way failed
     DestinoOrden m_maniobra;
     QString m_digitoSalidas;
     bool m_actividad = false;
+    bool m_actividadSabida = true; // whether the terminal holds m_actividad
+    // polls failed since the last good one: the terminal may have lost what it was shown
+    bool m_sinRespuesta = false;
+    int m_sondeosTeclado = 0;
 
     bool m_leido = false;
     QString m_tarjeta;
+    bool m_tarjetaLeida = false;
     clsAcepto m_acepto;
     DialogoTRF1 m_dialogo;
 };
