@@ -180,7 +180,8 @@ void DialogoTRF1::abandonarEntrada(AmoTerminal& plataforma, int16_t e) {
     // the screen holds the platform for the accepted card until this terminal allows the
     // start, which it no longer will
     plataforma.Escape();
-    aEstado(e);
+    // a platform just released rests only after a while: a card shown before would be reset
+    aEstado(plataforma.Estado() != 1 ? int16_t(EnUso) : e);
 }
 
 void DialogoTRF1::transicionTeclado(AmoTerminal& plataforma) {

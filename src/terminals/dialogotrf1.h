@@ -125,6 +125,6 @@ private:
     void transicion(AmoTerminal& plataforma);
     void tarjetaPresentada(AmoTerminal& plataforma);
     // The driver left the keyed entry (card taken out, vehicle gone): the request is withdrawn,
-    // so that the platform is released, and the dialogue goes on in e.
+    // so that the platform is released, and the dialogue goes on in e once it rests.
     void abandonarEntrada(AmoTerminal& plataforma, int16_t e);
 };

@@ -376,8 +376,11 @@ TEST_F(DialogoTRF1Test, DriverWhoLeavesTheKeyedEntryWithdrawsTheRequest) {
         bool leida; // the card text comes from the reader, not from before a failed poll
         bool escape;
         int16_t hasta;
+        int32_t plataformaTras = 1; // the platform's state once released
     } casos[] = {
         {10, 0, 100, "0042", true, true, D::Insuficiente}, // the vehicle drove off
+        {10, 0, 100, "0042", true, true, D::EnUso, 5},     // released, not yet at rest
+        {11, 5000, 1000, "", true, true, D::EnUso, 5},
         {10, 0, 1000, "", true, true, D::EsperaTarjeta},   // the card was taken out
         {10, 0, 1000, "", false, false, D::Teclado},       // the card was not read since an error
         {10, 0, 1000, "0042", true, false, D::Teclado},
@@ -398,7 +401,10 @@ TEST_F(DialogoTRF1Test, DriverWhoLeavesTheKeyedEntryWithdrawsTheRequest) {
         ASSERT_EQ(dialogo.Estado(), c.estado);
         plataforma.llamadas.clear();
         // the screen cancels the request it held while Escape runs
-        plataforma.durante = [this] { dialogo.Progreso(7, QString()); };
+        plataforma.durante = [this, &c] {
+            dialogo.Progreso(7, QString());
+            plataforma.estado = c.plataformaTras;
+        };
         reloj.advance(c.despues);
         terminal.tarjeta = QString::fromLatin1(c.tarjeta);
         terminal.leida = c.leida;
@@ -414,6 +420,9 @@ TEST_F(DialogoTRF1Test, DriverWhoLeavesTheKeyedEntryWithdrawsTheRequest) {
         }
         if (c.hasta == D::EsperaTarjeta) {
             EXPECT_EQ(terminal.visor, (QStringList{D::LineaPeso(1000, true), texto(5)})) << qPrintable(caso);
+        }
+        if (c.hasta == D::EnUso) {
+            EXPECT_EQ(terminal.visor, (QStringList{texto(21), texto(22)})) << qPrintable(caso);
         }
     }
 }
