@@ -217,6 +217,29 @@ TEST_F(SenelVN1Test, DisplayJoinsTheLinesAndActivityIsL1L0) {
     EXPECT_EQ(contestarTodo(), (QList<QByteArray>{visor("PONER VEHICULOEN LA PLATAFORMA"), "S1L 0\r"}));
 }
 
+TEST_F(SenelVN1Test, ATextTheTerminalDidNotTakeOrLostGoesAgain) {
+    SenelVN1& t = activar();
+    t.FreeRun(true);
+    sondeo("S1Q EXX 0\r");
+    const QByteArray reposo = visor("PONER VEHICULOEN LA PLATAFORMA");
+    // four answers without OK: the text is not taken as shown
+    for (int i = 0; i < 4; ++i)
+        linea->responder1("S1D NO\r");
+    sondeo("S1Q EXX 0\r");
+    EXPECT_EQ(contestarTodo(), QList<QByteArray>{reposo});
+    sondeo("S1Q EXX 0\r");
+    EXPECT_TRUE(contestarTodo().isEmpty()) << "taken: nothing more";
+    // switched off for a while, then answering again from blank
+    for (int i = 0; i < 3; ++i) {
+        linea->responder2({}, CodigoResultado::SinRespuesta);
+        reloj.advance(300);
+    }
+    sondeo("S1Q EXX 0\r");
+    EXPECT_EQ(contestarTodo(), (QList<QByteArray>{reposo, "S1L 0\r"}));
+    sondeo("S1Q EXX 0\r");
+    EXPECT_TRUE(contestarTodo().isEmpty());
+}
+
 TEST_F(SenelVN1Test, KeypadFieldInDataEntry) {
     struct Caso {
         const char* campo; // the T: field, nullptr for none
