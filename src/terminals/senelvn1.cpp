@@ -311,7 +311,8 @@ void SenelVN1::Respuesta1(const QString& rx, int16_t res) {
         r = comprobar(m_enCurso == Display ? u'D' : m_enCurso == Borrado ? u'C' : u'T', rx, res);
         if (r < 0) return;
         // a text the terminal did not take goes again at the next request, even the same one
-        if (r != CodigoResultado::Correcto && m_enCurso != Borrado && m_visor == m_datosEnCurso) m_visor.clear();
+        if (r != CodigoResultado::Correcto && m_enCurso != Borrado && m_visor == m_datosEnCurso)
+            m_visor.clear();
         m_dialogo.FinSecuenciaVisor();
         terminar();
         break;

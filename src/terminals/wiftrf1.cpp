@@ -469,8 +469,9 @@ void WifTRF1::Respuesta2(const QString& rx, int16_t res) {
     if (r->letras == QLatin1String("TDT")) {
         m_tarjeta = sinBlancosAlrededor(r->datos);
         m_tarjetaLeida = true;
-    } else
+    } else {
         m_acepto.setBuffer(r->datos);
+    }
     m_leido = true;
     informarLectura(LecturaPeso{true, false, true, 0.0f});
     if (auto* plataforma = dynamic_cast<AmoTerminal*>(m_amo.get())) m_dialogo.Paso(*plataforma);

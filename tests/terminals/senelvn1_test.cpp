@@ -271,7 +271,8 @@ TEST_F(SenelVN1Test, KeypadFieldInDataEntry) {
             << "the prompt names the kind";
         plataforma.llamadas.clear();
         // the card stays in the reader while the data are keyed
-        sondeo(c.campo ? QByteArray("S1Q EXX 1000 R:0042 T:") + c.campo + "\r" : QByteArray("S1Q EXX 1000 R:0042\r"));
+        sondeo(c.campo ? QByteArray("S1Q EXX 1000 R:0042 T:") + c.campo + "\r"
+                       : QByteArray("S1Q EXX 1000 R:0042\r"));
         EXPECT_EQ(plataforma.llamadas, c.llamadas) << (c.campo ? c.campo : "none");
         EXPECT_EQ(t.Dialogo().Estado(), c.estado) << (c.campo ? c.campo : "none");
         EXPECT_EQ(t.Acepto().Tipo(), c.tipo) << (c.campo ? c.campo : "none");

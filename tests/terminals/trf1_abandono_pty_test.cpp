@@ -39,7 +39,8 @@ TEST_F(TRF1AbandonoPty, ADriverWhoLeavesTheKeyedEntryFreesTheStationForTheNextCa
         } else {
             trf1.state().card.clear();
             ASSERT_TRUE(libre());
-            ASSERT_TRUE(muestra(DialogoTRF1::LineaPeso(1520, true), "APROXIME TARJETA")) << qPrintable(vistas());
+            ASSERT_TRUE(muestra(DialogoTRF1::LineaPeso(1520, true), "APROXIME TARJETA"))
+                << qPrintable(vistas());
             pesar(0);
             ASSERT_TRUE(muestra("BASCULA", "LIBRE")) << qPrintable(vistas());
         }

@@ -11,7 +11,8 @@ protected:
     void apagar30s() {
         trf1.power(false);
         const qint64 hastaMs = clock.nowMs() + 30000;
-        ASSERT_TRUE(waitForAdvancing(clock, 50, [&] { return clock.nowMs() >= hastaMs; }, 4 * kLimiteMs));
+        ASSERT_TRUE(waitForAdvancing(
+            clock, 50, [&] { return clock.nowMs() >= hastaMs; }, 4 * kLimiteMs));
         const int vistasAntes = static_cast<int>(trf1.state().displays.size());
         trf1.power(true);
         ASSERT_EQ(trf1.state().line1 + trf1.state().line2, QByteArray()) << "blank after the restart";

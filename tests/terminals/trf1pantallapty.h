@@ -78,7 +78,8 @@ protected:
     }
     // Waits for the terminal to show the two lines.
     bool muestra(const QString& l1, const QString& l2) {
-        const QByteArray esperado = l1.toLatin1().leftJustified(20, ' ') + l2.toLatin1().leftJustified(20, ' ');
+        const QByteArray esperado =
+            l1.toLatin1().leftJustified(20, ' ') + l2.toLatin1().leftJustified(20, ' ');
         return hasta([&] {
             const SimulatedTRF1::State& s = trf1.state();
             return s.line1 + s.line2 == esperado;
@@ -112,10 +113,11 @@ protected:
         const qsizetype impresas = trf1.state().printed.size();
         trf1.state().keys = "7\r";
         ASSERT_TRUE(muestra("PROCESO COMPLETO", "DESPEJE PLATAFMA")) << qPrintable(vistas());
-        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSITO WHERE MATRIC = '1234BCD' AND PES_ENT = %1 "
-                                        "AND CODPRD = 7")
-                             .arg(kg)),
-                  1);
+        EXPECT_EQ(
+            cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSITO WHERE MATRIC = '1234BCD' AND PES_ENT = %1 "
+                                  "AND CODPRD = 7")
+                       .arg(kg)),
+            1);
         ASSERT_TRUE(hasta([&] { return trf1.state().printed.size() >= impresas + 2; }));
         EXPECT_EQ(trf1.state().printed.at(impresas), QByteArray("PINTICKET").leftJustified(27, ' '));
         EXPECT_TRUE(trf1.state().printed.at(impresas + 1).startsWith("PINMATRICULA 1234-BCD"))

@@ -66,7 +66,8 @@ protected:
     }
     void hastaElTeclado() {
         vn1.state().weight = 1520;
-        ASSERT_TRUE(muestra(DialogoTRF1::LineaPeso(1520, true) + DialogoTRF1::Texto(5))) << qPrintable(vistas());
+        ASSERT_TRUE(muestra(DialogoTRF1::LineaPeso(1520, true) + DialogoTRF1::Texto(5)))
+            << qPrintable(vistas());
         vn1.state().card = "0042";
         ASSERT_TRUE(muestra(NombreTipoReferencia(3).toString())) << qPrintable(vistas());
         ASSERT_TRUE(hasta([&] { return vn1.state().keypadOn; }));
@@ -117,7 +118,9 @@ TEST_F(VN1AbandonoPty, ARefusedCodeThenTheDriverLeavingFreesTheStationForTheNext
     ASSERT_TRUE(hasta([&] { return vn1.state().keypadOn; }));
     vn1.state().keyField = "7";
     ASSERT_TRUE(muestra(QStringLiteral("PROCESO COMPLETODESPEJE PLATAFMA"))) << qPrintable(vistas());
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TRANSITO WHERE MATRIC = '1234BCD' AND PES_ENT = 1520 AND CODPRD = 7"), 1);
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM TRANSITO WHERE MATRIC = '1234BCD' AND PES_ENT = 1520 AND CODPRD = 7"),
+        1);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TRANSITO"), 1);
     EXPECT_GE(vn1.state().printed.size(), 2) << "the ticket on the terminal";
     vn1.state().weight = 0;

@@ -209,8 +209,9 @@ TEST_F(WifTRF1Test, AFailedKeypadModeOrActivityIsSentAgainAtTheNextRequest) {
     linea->responder1(ack("K0F"));
     t.IndicarActividad(true);
     linea->responder1(ack("LEA"));
-    EXPECT_EQ(linea->tomarEnviadas(), (QList<QByteArray>{orden("LV1", linea20("TIPO")), orden("LV2", linea20("")),
-                                                         orden("K0F"), orden("LEA")}));
+    const QList<QByteArray> todo{orden("LV1", linea20("TIPO")), orden("LV2", linea20("")), orden("K0F"),
+                                 orden("LEA")};
+    EXPECT_EQ(linea->tomarEnviadas(), todo);
     t.MostrarVisor(QStringLiteral("TIPO"), QString(), 1);
     t.IndicarActividad(true);
     EXPECT_TRUE(linea->tomarEnviadas().isEmpty());
@@ -251,9 +252,9 @@ TEST_F(WifTRF1Test, ATerminalThatAnswersAgainAfterFailedPollsIsShownEverythingAg
         linea->responder1(ack("LV2"));
         linea->responder1(ack("K0F"));
         linea->responder1(ack("LEA"));
-        EXPECT_EQ(linea->tomarEnviadas(), (QList<QByteArray>{orden("LV1", linea20("TIPO")), orden("LV2", linea20("")),
-                                                             orden("K0F"), orden("LEA")}))
-            << f.res;
+        const QList<QByteArray> todo{orden("LV1", linea20("TIPO")), orden("LV2", linea20("")), orden("K0F"),
+                                     orden("LEA")};
+        EXPECT_EQ(linea->tomarEnviadas(), todo) << f.res;
     }
 }
 
