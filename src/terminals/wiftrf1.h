@@ -4,9 +4,11 @@
 // and an activity light. It is one of its platform's indicators with no weighing of its own: a
 // recognised poll answer reports a neutral reading (stable, at zero, 0).
 //
-// Polls ("TDT" card reader, "KT0" keypad while data are keyed) go 300 ms after each answer,
-// never two at once; commands go between them, one at a time, the newest data of each kind
-// waiting while another runs, each sent at most four times.
+// Polls ("TDT" card reader, "KT0" keypad while data are keyed, with a card read every few polls)
+// go 300 ms after each answer, never two at once; commands go between them, one at a time, the
+// newest data of each kind waiting while another runs, each sent at most four times. After
+// failed polls the terminal may have restarted: the next lines, keypad mode and light go again
+// whatever was sent before.
 //
 // Pauses (section PausasWifols of the main INI file) give the terminal time before some commands
 // and before each card-reader poll. A pause never blocks: the frame waits on a timer, and the
