@@ -135,13 +135,21 @@ void DialogoTRF1::transicion(AmoTerminal& plataforma) {
         if (!minimo) aEstado(Insuficiente);
         break;
     case Teclado:
-        transicionTeclado(plataforma);
+        // the keypad never answers for a driver who left: his card and the weight tell it
+        if (!minimo)
+            abandonarEntrada(plataforma, Insuficiente);
+        else if (m_terminal.TarjetaLeida() && !hayTarjeta())
+            abandonarEntrada(plataforma, EsperaTarjeta);
+        else
+            transicionTeclado(plataforma);
         break;
     case DatosInvalidos:
         if (vencido() && !minimo)
-            aEstado(Insuficiente);
+            abandonarEntrada(plataforma, Insuficiente);
+        else if (vencido() && (hayTarjeta() || !m_terminal.TarjetaLeida()))
+            aEstado(Teclado);
         else if (vencido())
-            aEstado(hayTarjeta() ? Teclado : EsperaTarjeta);
+            abandonarEntrada(plataforma, EsperaTarjeta);
         break;
     case EnUso:
         if (plataforma.Estado() == 1) aEstado(Reposo);
@@ -166,6 +174,14 @@ void DialogoTRF1::tarjetaPresentada(AmoTerminal& plataforma) {
     acepto.Definir(DatosPorPedir(m_asignar, conocidos));
     acepto.resetEntradas();
     aEstado(acepto.Completo() ? Validando : Teclado);
+}
+
+void DialogoTRF1::abandonarEntrada(AmoTerminal& plataforma, int16_t e) {
+    // the screen holds the platform for the accepted card until this terminal allows the
+    // start, which it no longer will
+    plataforma.Escape();
+    // a platform just released rests only after a while: a card shown before would be reset
+    aEstado(plataforma.Estado() != 1 ? int16_t(EnUso) : e);
 }
 
 void DialogoTRF1::transicionTeclado(AmoTerminal& plataforma) {

@@ -29,6 +29,9 @@ public:
     virtual void ResetTeclado(bool forzar) = 0;
     // The card text of the last card-reader answer; empty with no card.
     virtual QString TextoTarjeta() const = 0;
+    // Whether that text was read since the last failed poll (a terminal polling only its keypad
+    // keeps the text it read before, and a failed poll empties it without reading).
+    virtual bool TarjetaLeida() const = 0;
     virtual clsAcepto& Acepto() = 0;
 };
 
@@ -121,4 +124,7 @@ protected:
 private:
     void transicion(AmoTerminal& plataforma);
     void tarjetaPresentada(AmoTerminal& plataforma);
+    // The driver left the keyed entry (card taken out, vehicle gone): the request is withdrawn,
+    // so that the platform is released, and the dialogue goes on in e once it rests.
+    void abandonarEntrada(AmoTerminal& plataforma, int16_t e);
 };

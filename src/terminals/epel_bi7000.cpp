@@ -3,6 +3,8 @@
 #include "devices/codigoresultado.h"
 #include "terminals/tramabi7000.h"
 
+#include <utility>
+
 using trebuc::Variant;
 
 namespace {
@@ -134,7 +136,13 @@ void epel_BI7000::Respuesta2(const QString& rx, int16_t res) {
     if (error >= 0) {
         informarError(error);
         m_lecturaValida = false;
+        m_sinRespuesta = true;
     } else if (lectura) {
+        if (std::exchange(m_sinRespuesta, false)) {
+            // it may have been switched off or restarted: its display is sent again
+            m_mostrada1.clear();
+            m_mostrada2.clear();
+        }
         informarLectura(m_lectura);
     }
     if (m_amo && m_lecturaValida) LogicaPuesto();
@@ -228,6 +236,11 @@ void epel_BI7000::finPeticion(int16_t codigo) {
     if (t == Ninguna) return;
     // lines asked for while the former ones were on their way go next
     m_pendiente[t] = m_tramas[t] != m_tramaEnCurso ? 1 : 0;
+    if (t == Visor && codigo != CodigoResultado::Correcto && m_pendiente[t] == 0) {
+        // lines the terminal did not take go again at the next request, even the same ones
+        m_mostrada1.clear();
+        m_mostrada2.clear();
+    }
     if (t == Renglon) {
         if (ControladorImpresora* amo = m_impresora.tomar()) amo->Respuesta1(QString(), codigo);
     } else if (t == FinTicket && codigo != CodigoResultado::Correcto) {

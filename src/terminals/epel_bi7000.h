@@ -94,6 +94,8 @@ private:
 
     DuenoVivo<ControladorImpresora> m_impresora;
     QString m_mostrada1, m_mostrada2;
+    // exchanges failed since the last weight read: the terminal may have lost its display
+    bool m_sinRespuesta = false;
     bool m_impresionFallida = false;
 
     QString m_tarjeta;

@@ -89,6 +89,7 @@ void PosteMicrogram::pedirDosis(double peso, int16_t tolva) {
 
 void PosteMicrogram::pedirTeclado(bool habilitar) {
     m_teclado = habilitar;
+    m_tecladoPedido = true;
     pedir(OrdenTeclado);
 }
 
@@ -176,6 +177,13 @@ void PosteMicrogram::terminarOrden(char16_t letra, int16_t resultado, const QStr
     case OrdenSalidas:
         m_maniobra.Responder(resultado);
         break;
+    case OrdenDisplay:
+        // lines the post did not take go again at the next request, even the same ones
+        if (resultado != CodigoResultado::Correcto && !Pendiente(OrdenDisplay)) {
+            m_mostrada1.clear();
+            m_mostrada2.clear();
+        }
+        break;
     default:
         break;
     }
@@ -262,6 +270,12 @@ void PosteMicrogram::Respuesta2(const QString& rx, int16_t res) {
         lecturaFallida(CodigoResultado::RespuestaInvalida);
         return;
     }
+    if (std::exchange(m_sinRespuesta, false)) {
+        // it may have been switched off or restarted: its display and keypad are sent again
+        m_mostrada1.clear();
+        m_mostrada2.clear();
+        if (m_tecladoPedido) pedir(OrdenTeclado);
+    }
     informarLectura(*lectura);
     leerCampo(TramaPoste::LeerDatosPoste(registro->campo));
     m_peso = lectura->Negativo ? 0.0f : lectura->Peso;
@@ -272,6 +286,7 @@ void PosteMicrogram::Respuesta2(const QString& rx, int16_t res) {
 }
 
 void PosteMicrogram::lecturaFallida(int16_t res) {
+    m_sinRespuesta = true;
     informarError(res);
     borrarCampo();
     m_lecturaValida = false;

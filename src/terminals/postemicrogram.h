@@ -127,6 +127,9 @@ private:
     double m_dosis = 0.0;
     int16_t m_tolva = 0;
     bool m_teclado = false;
+    bool m_tecladoPedido = false; // whether the keypad was ever switched
+    // polls failed since the last good one: the post may have lost what it was shown
+    bool m_sinRespuesta = false;
 
     Dueno<ControladorImpresora> m_impresora;
     DestinoOrden m_maniobra;

@@ -6,6 +6,8 @@
 #include "startup/procedimientos.h"
 #include "terminals/tramavn1.h"
 
+#include <utility>
+
 using trebuc::Variant;
 
 namespace {
@@ -186,8 +188,9 @@ void SenelVN1::ActivarTeclado(bool activo, const QString& texto) {
 }
 
 void SenelVN1::IndicarActividad(bool activo) {
-    if (activo == m_actividad) return;
+    if (m_actividadSabida && activo == m_actividad) return;
     m_actividad = activo;
+    m_actividadSabida = true;
     pedir(u'L', activo ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -305,7 +308,11 @@ void SenelVN1::Respuesta1(const QString& rx, int16_t res) {
     case Display:
     case Borrado:
     case Teclado:
-        if (comprobar(m_enCurso == Display ? u'D' : m_enCurso == Borrado ? u'C' : u'T', rx, res) < 0) return;
+        r = comprobar(m_enCurso == Display ? u'D' : m_enCurso == Borrado ? u'C' : u'T', rx, res);
+        if (r < 0) return;
+        // a text the terminal did not take goes again at the next request, even the same one
+        if (r != CodigoResultado::Correcto && m_enCurso != Borrado && m_visor == m_datosEnCurso)
+            m_visor.clear();
         m_dialogo.FinSecuenciaVisor();
         terminar();
         break;
@@ -315,7 +322,9 @@ void SenelVN1::Respuesta1(const QString& rx, int16_t res) {
         terminar();
         break;
     case Actividad:
-        if (comprobar(u'L', rx, res) < 0) return;
+        r = comprobar(u'L', rx, res);
+        if (r < 0) return;
+        if (r != CodigoResultado::Correcto) m_actividadSabida = false;
         terminar();
         break;
     case Salidas: {
@@ -387,8 +396,14 @@ void SenelVN1::Respuesta2(const QString& rx, int16_t res) {
         m_tarjeta.clear();
         m_teclado.clear();
         m_leido = false;
+        m_sinRespuesta = true;
         informarError(res != CodigoResultado::Correcto ? res : CodigoResultado::RespuestaInvalida);
         return;
+    }
+    if (std::exchange(m_sinRespuesta, false)) {
+        // it may have been switched off or restarted: blank, keypad off, light off
+        m_visor.clear();
+        m_actividadSabida = false;
     }
     m_tarjeta = sinBlancosAlrededor(l->tarjeta);
     m_teclado = sinBlancosAlrededor(l->teclado);

@@ -103,6 +103,7 @@ public:
     void IndicarActividad(bool activo) override;
     clsAcepto& Acepto() override { return m_acepto; }
     QString TextoTarjeta() const override { return m_tarjeta; }
+    bool TarjetaLeida() const override { return m_leido; }
     // The "T:" field of the last poll answer.
     QString CampoTeclado() const { return m_teclado; }
     void VaciarCampoTeclado() { m_teclado.clear(); }
@@ -147,6 +148,9 @@ private:
     int16_t m_ultimaOrden = 0; // the last order the terminal took
     QString m_visor;           // the 32 characters last asked for
     bool m_actividad = false;
+    bool m_actividadSabida = true; // whether the terminal holds m_actividad
+    // polls failed since the last good one: the terminal may have lost what it was shown
+    bool m_sinRespuesta = false;
 
     bool m_leido = false;
     QString m_tarjeta;

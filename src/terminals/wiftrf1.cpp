@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using trebuc::Variant;
 
@@ -101,6 +102,7 @@ void WifTRF1::WhoAmI(int16_t nb, bool vivo) {
     m_dialogo.Activar(m_cfg);
     m_enCurso = Ninguna;
     m_leido = false;
+    m_tarjetaLeida = false;
 }
 
 // ---- what the terminal reports ------------------------------------------------------------
@@ -161,8 +163,9 @@ void WifTRF1::BorrarVisor() {
 }
 
 void WifTRF1::IndicarActividad(bool activo) {
-    if (activo == m_actividad) return;
+    if (m_actividadSabida && activo == m_actividad) return;
     m_actividad = activo;
+    m_actividadSabida = true;
     pedir(PActividad);
 }
 
@@ -189,6 +192,7 @@ void WifTRF1::servir(Pendiente p) {
     case PBorrado:
         // taken off when the sequence starts, so that a request made during it is not lost
         m_pendientes[PDisplay] = m_pendientes[PBorrado] = false;
+        m_visorFallido = false;
         if (p == PDisplay)
             enviar(Linea1, QStringLiteral("LV1"), m_visor1, espera, m_pausas.Display);
         else
@@ -284,6 +288,8 @@ void WifTRF1::terminar() {
 }
 
 void WifTRF1::finDisplay() {
+    // lines the terminal did not take go again at the next request, even the same ones
+    if (std::exchange(m_visorFallido, false)) m_visorPedido = false;
     m_dialogo.FinSecuenciaVisor();
     terminar();
 }
@@ -305,13 +311,17 @@ void WifTRF1::Respuesta1(const QString& rx, int16_t res) {
         if (ControladorImpresora* amo = m_impresora.tomar()) amo->Respuesta1(QString(), r);
         break;
     case Linea1:
-        if (comprobar(QStringLiteral("LV1"), rx, res) < 0) return;
+        r = comprobar(QStringLiteral("LV1"), rx, res);
+        if (r < 0) return;
+        if (r != CodigoResultado::Correcto) m_visorFallido = true;
         // a failed first line does not stop the second
         if (linea()) linea()->CerrarProtocolo(this);
         enviar(Linea2, QStringLiteral("LV2"), m_visor2, m_cfg.TimeOut, m_pausas.Display);
         return;
     case Linea2:
-        if (comprobar(QStringLiteral("LV2"), rx, res) < 0) return;
+        r = comprobar(QStringLiteral("LV2"), rx, res);
+        if (r < 0) return;
+        if (r != CodigoResultado::Correcto) m_visorFallido = true;
         if (m_modo == 1 || m_modo == 2) {
             if (linea()) linea()->CerrarProtocolo(this);
             enviar(ModoTeclado, m_modo == 1 ? QStringLiteral("K0F") : QStringLiteral("KXX"), {},
@@ -351,7 +361,9 @@ void WifTRF1::Respuesta1(const QString& rx, int16_t res) {
         m_maniobra.Responder(r);
         break;
     case Actividad:
-        if (comprobar(QStringLiteral("LE?"), rx, res) < 0) return;
+        r = comprobar(QStringLiteral("LE?"), rx, res);
+        if (r < 0) return;
+        if (r != CodigoResultado::Correcto) m_actividadSabida = false;
         terminar();
         break;
     case Borrado:
@@ -359,7 +371,9 @@ void WifTRF1::Respuesta1(const QString& rx, int16_t res) {
         finDisplay();
         break;
     case ModoTeclado:
-        if (comprobar(QStringLiteral("K??"), rx, res) < 0) return;
+        r = comprobar(QStringLiteral("K??"), rx, res);
+        if (r < 0) return;
+        if (r != CodigoResultado::Correcto) m_visorFallido = true;
         finDisplay();
         break;
     case ResetTeclas:
@@ -409,7 +423,11 @@ void WifTRF1::tic() {
         m_sondeoAplazado = true;
         return;
     }
-    if (m_dialogo.Estado() == DialogoTRF1::Validando || m_dialogo.Estado() == DialogoTRF1::Teclado)
+    const int16_t dialogo = m_dialogo.Estado();
+    const bool datos = dialogo == DialogoTRF1::Validando || dialogo == DialogoTRF1::Teclado;
+    if (!datos) m_sondeosTeclado = 0;
+    // a driver who leaves during the keyed entry takes his card: the reader is asked now and then
+    if (datos && (dialogo != DialogoTRF1::Teclado || ++m_sondeosTeclado % kCadaLector != 0))
         linea()->Pregunta2(TramaTRF1::ComponerTrama(m_direccion, QStringLiteral("KT0")), m_cfg.TimeOut, 0,
                            Variant(kETX), this);
     else
@@ -437,14 +455,23 @@ void WifTRF1::Respuesta2(const QString& rx, int16_t res) {
         res == CodigoResultado::Correcto ? TramaTRF1::LeerSondeo(m_direccion, rx) : std::nullopt;
     if (!r) {
         m_tarjeta.clear();
+        m_tarjetaLeida = false;
         m_leido = false;
+        m_sinRespuesta = true;
         informarError(res != CodigoResultado::Correcto ? res : CodigoResultado::RespuestaInvalida);
         return;
     }
-    if (r->letras == QLatin1String("TDT"))
+    if (std::exchange(m_sinRespuesta, false)) {
+        // it may have been switched off or restarted: blank, keypad closed, light off
+        m_visorPedido = false;
+        m_actividadSabida = false;
+    }
+    if (r->letras == QLatin1String("TDT")) {
         m_tarjeta = sinBlancosAlrededor(r->datos);
-    else
+        m_tarjetaLeida = true;
+    } else {
         m_acepto.setBuffer(r->datos);
+    }
     m_leido = true;
     informarLectura(LecturaPeso{true, false, true, 0.0f});
     if (auto* plataforma = dynamic_cast<AmoTerminal*>(m_amo.get())) m_dialogo.Paso(*plataforma);

@@ -4,9 +4,11 @@
 // and an activity light. It is one of its platform's indicators with no weighing of its own: a
 // recognised poll answer reports a neutral reading (stable, at zero, 0).
 //
-// Polls ("TDT" card reader, "KT0" keypad while data are keyed) go 300 ms after each answer,
-// never two at once; commands go between them, one at a time, the newest data of each kind
-// waiting while another runs, each sent at most four times.
+// Polls ("TDT" card reader, "KT0" keypad while data are keyed, with a card read every few polls)
+// go 300 ms after each answer, never two at once; commands go between them, one at a time, the
+// newest data of each kind waiting while another runs, each sent at most four times. After
+// failed polls the terminal may have restarted: the next lines, keypad mode and light go again
+// whatever was sent before.
 //
 // Pauses (section PausasWifols of the main INI file) give the terminal time before some commands
 // and before each card-reader poll. A pause never blocks: the frame waits on a timer, and the
@@ -59,6 +61,8 @@ public:
         int Lectura = 0; // before each card-reader poll
     };
     static constexpr int kIntervaloSondeo = 300;
+    // While data are keyed, every this many polls one reads the card (the others the keypad).
+    static constexpr int kCadaLector = 4;
     static constexpr int16_t kEnvios = 4;
     static constexpr const char* kSeccionPausas = "PausasWifols";
 
@@ -102,6 +106,7 @@ public:
     void IndicarActividad(bool activo) override;
     clsAcepto& Acepto() override { return m_acepto; }
     QString TextoTarjeta() const override { return m_tarjeta; }
+    bool TarjetaLeida() const override { return m_tarjetaLeida; }
     DialogoTRF1& Dialogo() { return m_dialogo; }
     int16_t EstadoDialogo() const { return m_dialogo.Estado(); }
     void setEstadoDialogo(int16_t e) { m_dialogo.setEstado(e); }
@@ -175,13 +180,19 @@ private:
     QString m_renglon;
     QString m_visor1, m_visor2;
     int16_t m_modo = 0;
-    bool m_visorPedido = false; // whether any lines were asked for yet
+    bool m_visorPedido = false; // whether the lines asked for are taken as shown
+    bool m_visorFallido = false; // a command of the display sequence under way failed
     DestinoOrden m_maniobra;
     QString m_digitoSalidas;
     bool m_actividad = false;
+    bool m_actividadSabida = true; // whether the terminal holds m_actividad
+    // polls failed since the last good one: the terminal may have lost what it was shown
+    bool m_sinRespuesta = false;
+    int m_sondeosTeclado = 0;
 
     bool m_leido = false;
     QString m_tarjeta;
+    bool m_tarjetaLeida = false;
     clsAcepto m_acepto;
     DialogoTRF1 m_dialogo;
 };

@@ -42,6 +42,7 @@ public:
         acepto.setBuffer(QString());
     }
     QString TextoTarjeta() const override { return tarjeta; }
+    bool TarjetaLeida() const override { return leida; }
     clsAcepto& Acepto() override { return acepto; }
 
     QStringList visor{QString(), QString()};
@@ -51,6 +52,7 @@ public:
     int resetsTarjeta = 0;
     int resetsTeclado = 0;
     QString tarjeta;
+    bool leida = true;
     clsAcepto acepto;
 };
 
@@ -199,6 +201,7 @@ TEST_F(DialogoTRF1Test, TimedStatesEndAtTheFirstStepAfterFiveSeconds) {
             terminal.acepto.Definir(lista({5}));
             terminal.acepto.resetEntradas();
             plataforma.valido = false;
+            terminal.tarjeta = QStringLiteral("7"); // keyed with the card in the reader
             teclear("9\r");
         }
         ASSERT_EQ(dialogo.Estado(), c.estado);
@@ -362,6 +365,66 @@ TEST_F(DialogoTRF1Test, EscapeKeyCancelsThroughThePlatformWithoutClosingTheKeypa
     EXPECT_EQ(dialogo.Estado(), D::Interrumpido);
     EXPECT_EQ(terminal.visor, (QStringList{"INTERRUMPIDO", ""}));
     EXPECT_EQ(terminal.modo, 0);
+}
+
+TEST_F(DialogoTRF1Test, DriverWhoLeavesTheKeyedEntryWithdrawsTheRequest) {
+    struct Caso {
+        int16_t estado; // 10 keying, 11 refused datum shown
+        qint64 despues;
+        float peso;
+        const char* tarjeta;
+        bool leida; // the card text comes from the reader, not from before a failed poll
+        bool escape;
+        int16_t hasta;
+        int32_t plataformaTras = 1; // the platform's state once released
+    } casos[] = {
+        {10, 0, 100, "0042", true, true, D::Insuficiente}, // the vehicle drove off
+        {10, 0, 100, "0042", true, true, D::EnUso, 5},     // released, not yet at rest
+        {11, 5000, 1000, "", true, true, D::EnUso, 5},
+        {10, 0, 1000, "", true, true, D::EsperaTarjeta},   // the card was taken out
+        {10, 0, 1000, "", false, false, D::Teclado},       // the card was not read since an error
+        {10, 0, 1000, "0042", true, false, D::Teclado},
+        {11, 5000, 100, "0042", true, true, D::Insuficiente},
+        {11, 5000, 1000, "", true, true, D::EsperaTarjeta},
+        {11, 5000, 1000, "", false, false, D::Teclado},
+        {11, 5000, 1000, "0042", true, false, D::Teclado},
+        {11, 4999, 100, "", true, false, D::DatosInvalidos}, // the message is shown whole first
+    };
+    for (const Caso& c : casos) {
+        reiniciar();
+        configurar(QStringList{"5"});
+        hastaTarjeta();
+        if (c.estado == D::DatosInvalidos) {
+            plataforma.valido = false;
+            teclear("9\r");
+        }
+        ASSERT_EQ(dialogo.Estado(), c.estado);
+        plataforma.llamadas.clear();
+        // the screen cancels the request it held while Escape runs
+        plataforma.durante = [this, &c] {
+            dialogo.Progreso(7, QString());
+            plataforma.estado = c.plataformaTras;
+        };
+        reloj.advance(c.despues);
+        terminal.tarjeta = QString::fromLatin1(c.tarjeta);
+        terminal.leida = c.leida;
+        paso(c.peso);
+        const QString caso = QStringLiteral("state %1, %2 kg, card '%3'%4")
+                                 .arg(c.estado)
+                                 .arg(c.peso)
+                                 .arg(QString::fromLatin1(c.tarjeta), c.leida ? "" : " not read");
+        EXPECT_EQ(plataforma.llamadas, c.escape ? QStringList{"Escape"} : QStringList{}) << qPrintable(caso);
+        EXPECT_EQ(dialogo.Estado(), c.hasta) << qPrintable(caso);
+        if (c.hasta == D::Insuficiente) {
+            EXPECT_EQ(terminal.visor, (QStringList{texto(2), ""})) << qPrintable(caso);
+        }
+        if (c.hasta == D::EsperaTarjeta) {
+            EXPECT_EQ(terminal.visor, (QStringList{D::LineaPeso(1000, true), texto(5)})) << qPrintable(caso);
+        }
+        if (c.hasta == D::EnUso) {
+            EXPECT_EQ(terminal.visor, (QStringList{texto(21), texto(22)})) << qPrintable(caso);
+        }
+    }
 }
 
 TEST_F(DialogoTRF1Test, CancelFromTheScreenClosesTheKeypad) {

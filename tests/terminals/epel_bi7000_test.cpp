@@ -317,6 +317,24 @@ TEST_F(EpelBI7000Test, VerificationRefusedWhenNotUnattended) {
               (QList<QByteArray>{pantalla("PESO ESTABLE", "VALIDANDO DATOS"), pantalla("ERROR", "DATOS NO VALIDOS")}));
 }
 
+TEST_F(EpelBI7000Test, LinesNotTakenOrLostInAnOutageAreShownAgain) {
+    activar(&amo);
+    const QByteArray vacia = peso("    0,0", true, true);
+    const QList<QByteArray> reposo{pantalla("BASCULA", "LIBRE")};
+    cicloDePeso(vacia);
+    contestar(kDireccion);
+    ASSERT_EQ(cabeza(), reposo.first());
+    for (int i = 0; i < 4; ++i)
+        contestar("\x15"); // never acknowledged
+    EXPECT_EQ(servirPeticiones(vacia), reposo) << "not taken: asked again";
+    EXPECT_TRUE(servirPeticiones(vacia).isEmpty()) << "taken: nothing more";
+    // switched off a while, then answering again from blank
+    contestar({}, CodigoResultado::SinRespuesta);
+    contestar({}, CodigoResultado::SinRespuesta);
+    EXPECT_EQ(servirPeticiones(vacia), reposo);
+    EXPECT_TRUE(servirPeticiones(vacia).isEmpty());
+}
+
 TEST_F(EpelBI7000Test, NewLinesAskedWhileADisplayIsOnItsWayGoNext) {
     epel_BI7000& b = activar(&amo);
     b.Display(QStringLiteral("UNO"), QString());

@@ -299,6 +299,47 @@ TEST_F(PosteMicrogramTest, PendingPrintCheckIsServedRightAfterThePrintLine) {
                                                         "14\x03"});
 }
 
+TEST_F(PosteMicrogramTest, LinesThePostDidNotTakeGoAgainAtTheNextRequest) {
+    PostePrueba& p = activar();
+    p.MostrarLineas(QStringLiteral("A"), QStringLiteral("B"));
+    for (int i = 0; i < 4; ++i)
+        linea->responder1({}, CodigoResultado::SinRespuesta);
+    linea->tomarEnviadas();
+    p.MostrarLineas(QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_EQ(linea->tomarEnviadas(), QList<QByteArray>{display("A", "B")});
+    linea->responder1(respuesta('1'));
+    p.MostrarLineas(QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_TRUE(linea->tomarEnviadas().isEmpty()) << "taken: nothing more";
+}
+
+TEST_F(PosteMicrogramTest, APostAnsweringAgainAfterFailedPollsIsShownItsLinesAndKeypadAgain) {
+    const QByteArray tecladoSi("\x02"
+                               "171"
+                               "31\x03");
+    PostePrueba& p = activar(true);
+    p.FreeRun(true);
+    linea->responder2(kRegistro2);
+    p.MostrarLineas(QStringLiteral("A"), QStringLiteral("B"));
+    linea->responder1(respuesta('1'));
+    p.pedirTeclado(true);
+    linea->responder1(respuesta('7'));
+    EXPECT_EQ(linea->tomarEnviadas(), (QList<QByteArray>{display("A", "B"), tecladoSi}));
+    // good polls alone send nothing
+    linea->responder2(kRegistro2);
+    p.MostrarLineas(QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_TRUE(linea->tomarEnviadas().isEmpty());
+    // switched off a while: no answers, then garbage while it starts, then its record
+    linea->responder2({}, CodigoResultado::SinRespuesta);
+    linea->responder2({}, CodigoResultado::SinRespuesta);
+    linea->responder2("\x02zz\x03");
+    EXPECT_TRUE(linea->tomarEnviadas().isEmpty());
+    linea->responder2(kRegistro2);
+    p.MostrarLineas(QStringLiteral("A"), QStringLiteral("B"));
+    linea->responder1(respuesta('7'));
+    linea->responder1(respuesta('1'));
+    EXPECT_EQ(linea->tomarEnviadas(), (QList<QByteArray>{tecladoSi, display("A", "B")}));
+}
+
 TEST_F(PosteMicrogramTest, DosingCommandsCarryTheirData) {
     PostePrueba& p = activar(true);
     p.pedirDosis(12.5, 3);

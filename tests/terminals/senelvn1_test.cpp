@@ -217,6 +217,29 @@ TEST_F(SenelVN1Test, DisplayJoinsTheLinesAndActivityIsL1L0) {
     EXPECT_EQ(contestarTodo(), (QList<QByteArray>{visor("PONER VEHICULOEN LA PLATAFORMA"), "S1L 0\r"}));
 }
 
+TEST_F(SenelVN1Test, ATextTheTerminalDidNotTakeOrLostGoesAgain) {
+    SenelVN1& t = activar();
+    t.FreeRun(true);
+    sondeo("S1Q EXX 0\r");
+    const QByteArray reposo = visor("PONER VEHICULOEN LA PLATAFORMA");
+    // four answers without OK: the text is not taken as shown
+    for (int i = 0; i < 4; ++i)
+        linea->responder1("S1D NO\r");
+    sondeo("S1Q EXX 0\r");
+    EXPECT_EQ(contestarTodo(), QList<QByteArray>{reposo});
+    sondeo("S1Q EXX 0\r");
+    EXPECT_TRUE(contestarTodo().isEmpty()) << "taken: nothing more";
+    // switched off for a while, then answering again from blank
+    for (int i = 0; i < 3; ++i) {
+        linea->responder2({}, CodigoResultado::SinRespuesta);
+        reloj.advance(300);
+    }
+    sondeo("S1Q EXX 0\r");
+    EXPECT_EQ(contestarTodo(), (QList<QByteArray>{reposo, "S1L 0\r"}));
+    sondeo("S1Q EXX 0\r");
+    EXPECT_TRUE(contestarTodo().isEmpty());
+}
+
 TEST_F(SenelVN1Test, KeypadFieldInDataEntry) {
     struct Caso {
         const char* campo; // the T: field, nullptr for none
@@ -247,7 +270,9 @@ TEST_F(SenelVN1Test, KeypadFieldInDataEntry) {
         EXPECT_EQ(enviadas.last(), "S1T " + QByteArray("OBRA").leftJustified(32, ' ') + "\r")
             << "the prompt names the kind";
         plataforma.llamadas.clear();
-        sondeo(c.campo ? QByteArray("S1Q EXX 1000 T:") + c.campo + "\r" : QByteArray("S1Q EXX 1000\r"));
+        // the card stays in the reader while the data are keyed
+        sondeo(c.campo ? QByteArray("S1Q EXX 1000 R:0042 T:") + c.campo + "\r"
+                       : QByteArray("S1Q EXX 1000 R:0042\r"));
         EXPECT_EQ(plataforma.llamadas, c.llamadas) << (c.campo ? c.campo : "none");
         EXPECT_EQ(t.Dialogo().Estado(), c.estado) << (c.campo ? c.campo : "none");
         EXPECT_EQ(t.Acepto().Tipo(), c.tipo) << (c.campo ? c.campo : "none");

@@ -180,9 +180,117 @@ TEST_F(WifTRF1Test, DisplayRequestsWhileBusyGiveOneSequenceWithTheNewerLines) {
     EXPECT_EQ(enviadas, (QList<QByteArray>{orden("LV1", linea20("NUEVO")), orden("LV1", linea20("NUEVO")),
                                            orden("LV1", linea20("NUEVO")), orden("LV1", linea20("NUEVO")),
                                            orden("LV2", linea20("2")), orden("K0F")}));
-    // the same lines again: nothing to send
+    // the first line never reached the terminal: the same lines go again
+    t.MostrarVisor(QStringLiteral("NUEVO"), QStringLiteral("2"), 1);
+    linea->responder1(ack("LV1"));
+    linea->responder1(ack("LV2"));
+    linea->responder1(ack("K0F"));
+    EXPECT_EQ(linea->tomarEnviadas(),
+              (QList<QByteArray>{orden("LV1", linea20("NUEVO")), orden("LV2", linea20("2")), orden("K0F")}));
+    // taken: the same lines again send nothing
     t.MostrarVisor(QStringLiteral("NUEVO"), QStringLiteral("2"), 1);
     EXPECT_TRUE(linea->tomarEnviadas().isEmpty());
+}
+
+TEST_F(WifTRF1Test, AFailedKeypadModeOrActivityIsSentAgainAtTheNextRequest) {
+    WifTRF1& t = activar();
+    t.MostrarVisor(QStringLiteral("TIPO"), QString(), 1);
+    linea->responder1(ack("LV1"));
+    linea->responder1(ack("LV2"));
+    for (int i = 0; i < 4; ++i)
+        linea->responder1({}, CodigoResultado::SinRespuesta);
+    t.IndicarActividad(true);
+    for (int i = 0; i < 4; ++i)
+        linea->responder1(nak("LEA"));
+    linea->tomarEnviadas();
+    t.MostrarVisor(QStringLiteral("TIPO"), QString(), 1);
+    linea->responder1(ack("LV1"));
+    linea->responder1(ack("LV2"));
+    linea->responder1(ack("K0F"));
+    t.IndicarActividad(true);
+    linea->responder1(ack("LEA"));
+    const QList<QByteArray> todo{orden("LV1", linea20("TIPO")), orden("LV2", linea20("")), orden("K0F"),
+                                 orden("LEA")};
+    EXPECT_EQ(linea->tomarEnviadas(), todo);
+    t.MostrarVisor(QStringLiteral("TIPO"), QString(), 1);
+    t.IndicarActividad(true);
+    EXPECT_TRUE(linea->tomarEnviadas().isEmpty());
+}
+
+TEST_F(WifTRF1Test, ATerminalThatAnswersAgainAfterFailedPollsIsShownEverythingAgain) {
+    WifTRF1& t = activar(0, &sinDialogo);
+    t.FreeRun(true);
+    linea->responder2(tarjeta(""));
+    t.MostrarVisor(QStringLiteral("TIPO"), QString(), 1);
+    linea->responder1(ack("LV1"));
+    linea->responder1(ack("LV2"));
+    linea->responder1(ack("K0F"));
+    t.IndicarActividad(true);
+    linea->responder1(ack("LEA"));
+    linea->tomarEnviadas();
+    struct Caso {
+        int16_t res;
+        QByteArray rx;
+    } fallos[] = {{CodigoResultado::SinRespuesta, {}}, {CodigoResultado::Correcto, "\x01TDX\x02\x03"}};
+    for (const Caso& f : fallos) {
+        // good polls alone change nothing
+        reloj.advance(300);
+        linea->responder2(tarjeta(""));
+        t.MostrarVisor(QStringLiteral("TIPO"), QString(), 1);
+        t.IndicarActividad(true);
+        EXPECT_TRUE(linea->tomarEnviadas().isEmpty());
+        // switched off (no answer, or garbage while it starts), then answering again
+        for (int i = 0; i < 3; ++i) {
+            reloj.advance(300);
+            linea->responder2(f.rx, f.res);
+        }
+        reloj.advance(300);
+        linea->responder2(tarjeta(""));
+        t.MostrarVisor(QStringLiteral("TIPO"), QString(), 1);
+        t.IndicarActividad(true);
+        linea->responder1(ack("LV1"));
+        linea->responder1(ack("LV2"));
+        linea->responder1(ack("K0F"));
+        linea->responder1(ack("LEA"));
+        const QList<QByteArray> todo{orden("LV1", linea20("TIPO")), orden("LV2", linea20("")), orden("K0F"),
+                                     orden("LEA")};
+        EXPECT_EQ(linea->tomarEnviadas(), todo) << f.res;
+    }
+}
+
+TEST_F(WifTRF1Test, WhileDataAreKeyedTheCardIsReadEveryFewPolls) {
+    WifTRF1& t = activar(0, &sinDialogo);
+    t.FreeRun(true);
+    linea->responder2(tarjeta("0042"));
+    EXPECT_TRUE(t.TarjetaLeida());
+    t.setEstadoDialogo(DialogoTRF1::Teclado);
+    QList<QByteArray> sondeos;
+    for (int i = 0; i < 2 * WifTRF1::kCadaLector; ++i) {
+        reloj.advance(300);
+        sondeos << linea->cabeza2();
+        if (linea->cabeza2() == kSondeoTeclado)
+            linea->responder2("\x01KT0\x02\x15\x03");
+        else
+            linea->responder2(tarjeta(i < WifTRF1::kCadaLector ? "0042" : ""));
+    }
+    QList<QByteArray> esperados;
+    for (int i = 1; i <= 2 * WifTRF1::kCadaLector; ++i)
+        esperados << (i % WifTRF1::kCadaLector == 0 ? kSondeoLector : kSondeoTeclado);
+    EXPECT_EQ(sondeos, esperados);
+    EXPECT_EQ(t.TextoTarjeta(), QString()) << "the card was taken out";
+    EXPECT_TRUE(t.TarjetaLeida());
+
+    // a failed poll forgets the card without reading it; validating polls the keypad alone
+    reloj.advance(300);
+    linea->responder2({}, CodigoResultado::SinRespuesta);
+    EXPECT_FALSE(t.TarjetaLeida());
+    t.setEstadoDialogo(DialogoTRF1::Validando);
+    for (int i = 0; i < 2 * WifTRF1::kCadaLector; ++i) {
+        reloj.advance(300);
+        ASSERT_EQ(linea->cabeza2(), kSondeoTeclado) << i;
+        linea->responder2("\x01KT0\x02\x15\x03");
+    }
+    EXPECT_FALSE(t.TarjetaLeida());
 }
 
 TEST_F(WifTRF1Test, RequestsDuringADisplaySequenceAreNotLost) {

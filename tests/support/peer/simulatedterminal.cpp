@@ -18,7 +18,8 @@ std::unique_ptr<SimulatedTerminal> SimulatedTerminal::forModel(const QString& na
 }
 
 QString SimulatedTerminal::help() {
-    return QStringLiteral("card 0042 | card | keys 12 | key 1 | key 2 | skip | esc | weight 980 [unstable] | paper out | paper ok | answers bad | answers ok");
+    return QStringLiteral("card 0042 | card | keys 12 | key 1 | key 2 | skip | esc | weight 980 [unstable] | "
+                          "paper out | paper ok | answers bad | answers ok | power off | power on");
 }
 
 SimulatedTerminal::Parsed SimulatedTerminal::parse(const QString& line) {

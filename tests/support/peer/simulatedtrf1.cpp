@@ -21,7 +21,7 @@ void tell(SimulatedTRF1::State& s, const QString& what) {
 }
 
 QByteArray respond(SimulatedTRF1::State& s, const QByteArray& request) {
-    if (request.size() < 6 || request.at(0) != s.address) return {};
+    if (!s.on || request.size() < 6 || request.at(0) != s.address) return {};
     const QByteArray letters = request.mid(2, 3);
     const QByteArray data = request.mid(5, request.size() - 6);
     const QByteArray head = QByteArray(1, s.address);
@@ -103,6 +103,19 @@ PeerScript SimulatedTRF1::model() {
     return SimulatedTRF1().script();
 }
 
+void SimulatedTRF1::power(bool on) {
+    State& s = *m_state;
+    if (on && !s.on) {
+        s.line1.clear();
+        s.line2.clear();
+        s.keypadMode = 0;
+        s.active = false;
+        s.keys.clear();
+    }
+    s.on = on;
+    tell(s, on ? QStringLiteral("switched on") : QStringLiteral("switched off"));
+}
+
 QString SimulatedTRF1::command(const QString& line) {
     const Parsed p = parse(line);
     State& s = *m_state;
@@ -114,6 +127,8 @@ QString SimulatedTRF1::command(const QString& line) {
         s.keys = QByteArray(1, 27);
     } else if (p.verb == QLatin1String("weight")) {
         return QStringLiteral("the TRF1 weighs nothing: the platform's indicators do");
+    } else if (p.verb == QLatin1String("power") && p.args.size() == 1) {
+        power(p.args[0] == QLatin1String("on"));
     } else if (p.verb == QLatin1String("paper") && p.args.size() == 1) {
         s.paperOk = p.args[0] == QLatin1String("ok");
     } else {

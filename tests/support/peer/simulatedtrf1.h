@@ -21,6 +21,7 @@ public:
         QByteArray card; // "" none presented
         QByteArray keys; // keyed and not yet reported
         bool paperOk = true;
+        bool on = true; // switched off it answers nothing
         Reply commands = Reply::Ack; // how it answers commands (not the polls)
         qint64 delayMs = 10;
         // what it was given
@@ -43,6 +44,8 @@ public:
     explicit SimulatedTRF1(std::shared_ptr<State> state);
 
     State& state() { return *m_state; }
+    // Switched on again it starts as after a restart: blank, keypad closed, light off.
+    void power(bool on);
     PeerScript script() const override;
     QString command(const QString& line) override;
     void setReporter(std::function<void(const QString&)> report) override {
