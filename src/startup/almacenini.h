@@ -36,6 +36,7 @@
 #include "compat/trebuc/variant.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,19 @@ bool GrabarFicheroServicio(const QString& texto);
 // Any INI file by path (the FicheroIni helper and tools use these).
 bool LeerFichero(const QString& ruta, QString& texto);
 
+// A file read once for a reader of some of its sections: each section is decoded when asked,
+// so a long line elsewhere in the file costs a search, not a decode per reader.
+class FicheroLeido {
+public:
+    // False when the file cannot be read.
+    bool leer(const QString& ruta);
+    // As ExtraerSeccion on the whole text.
+    QString seccion(const QString& nombre) const;
+
+private:
+    QByteArray m_bytes;
+};
+
 // ---- sections and keys (text only) --------------------------------------------------------------
 
 // The body of section seccion in a file's text, "" when absent or empty. The body keeps the line
@@ -99,6 +113,31 @@ QString TextoConSeccion(const QString& viejo, const QString& seccion, const QStr
 bool GrabarSeccion(bool principal, const QString& seccion, const QString& texto);
 // The same on any INI file by path.
 bool GrabarSeccionFichero(const QString& ruta, const QString& seccion, const QString& texto);
+
+// Section writes gathered while it lives: each file is read once, takes every section in
+// memory, and is written once by Terminar (or on destruction). Reads of those files meanwhile
+// see the gathered text. The exit writes every settings section this way, so a long file costs
+// one read and one write, not one per section.
+class LoteEscritura {
+public:
+    LoteEscritura();
+    ~LoteEscritura();
+    LoteEscritura(const LoteEscritura&) = delete;
+    LoteEscritura& operator=(const LoteEscritura&) = delete;
+    // Writes every file that changed; false when one could not be written (it is then as it was).
+    bool Terminar();
+
+    struct Fichero {
+        QByteArray bytes;    // the text as the sections written so far leave it
+        QByteArray original; // as read; a missing file is empty
+        bool existia = false;
+    };
+
+private:
+    QMap<QString, Fichero> m_ficheros;
+    LoteEscritura* m_anterior;
+    friend struct LoteAcceso;
+};
 
 // Makes FicheroIni (compat/trebuc) read and write through this store.
 void installForFicheroIni();

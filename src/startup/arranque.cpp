@@ -1,5 +1,7 @@
 #include "startup/arranque.h"
 
+#include "startup/almacenini.h"
+
 #include "startup/catalogotextos.h"
 #include "startup/configcanales.h"
 #include "startup/configdispositivos.h"
@@ -73,6 +75,8 @@ bool SecuenciaInicio(const QLocale& locale) {
 }
 
 bool EscribirConfiguracion() {
+    // every section into one read and one write of each file
+    AlmacenIni::LoteEscritura lote;
     bool ok = GrabarGeneral();
     for (int16_t n = 0; n < 4; ++n) ok = GrabarCanal(n, CfgCanales()[n]) && ok;
     ok = GrabarIndicadores() && ok;
@@ -82,7 +86,7 @@ bool EscribirConfiguracion() {
     ok = GrabarPlataformas() && ok;
     ok = GrabarImportarTexto() && ok;
     if (pasos().grabarRegistros) ok = pasos().grabarRegistros() && ok;
-    return ok;
+    return lote.Terminar() && ok;
 }
 
 } // namespace Arranque

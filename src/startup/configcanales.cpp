@@ -43,9 +43,9 @@ void CanalesPorDefecto() {
 
 void LeerCanal(int16_t n, CfgCanal& canal) {
     if (n < 0 || n >= kNumeroCanales) return;
-    QString fichero;
-    if (!AlmacenIni::LeerFicheroPrincipal(fichero)) return;
-    QString cuerpo = AlmacenIni::ExtraerSeccion(fichero, seccion(n));
+    AlmacenIni::FicheroLeido fichero;
+    if (!fichero.leer(AlmacenIni::RutaFicheroPrincipal())) return;
+    QString cuerpo = fichero.seccion(seccion(n));
     while (!cuerpo.isEmpty()) leerLinea(Utilidades::CortaHasta(cuerpo, QStringLiteral("\r\n")), canal);
 }
 

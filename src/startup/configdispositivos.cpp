@@ -147,11 +147,11 @@ QString seccion(const char* palabra, int k) { return QStringLiteral("%1 %2").arg
 template <typename T>
 void leerFamilia(const char* palabra, std::vector<T>& t, void (*agregarUno)(), const std::vector<Clave<T>>& claves,
                  const T* vaciarCon) {
-    QString fichero;
-    if (!AlmacenIni::LeerFicheroPrincipal(fichero)) return;
+    AlmacenIni::FicheroLeido fichero;
+    if (!fichero.leer(AlmacenIni::RutaFicheroPrincipal())) return;
     if (vaciarCon) t.assign(1, *vaciarCon);
     for (int k = 0; k < kMaxDispositivos; ++k) {
-        QString cuerpo = AlmacenIni::ExtraerSeccion(fichero, seccion(palabra, k));
+        QString cuerpo = fichero.seccion(seccion(palabra, k));
         if (cuerpo.isEmpty()) continue;
         while (ultimo(t) < k) agregarUno();
         T& r = t[k];

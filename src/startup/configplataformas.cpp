@@ -232,10 +232,10 @@ void QuitarPlataforma(int16_t n) {
 }
 
 void LeerSeccionPlataformas(bool principal) {
-    QString fichero;
-    if (!(principal ? AlmacenIni::LeerFicheroPrincipal(fichero) : AlmacenIni::LeerFicheroBloque(fichero))) return;
+    AlmacenIni::FicheroLeido fichero;
+    if (!fichero.leer(principal ? AlmacenIni::RutaFicheroPrincipal() : AlmacenIni::RutaFicheroBloque())) return;
     for (int k = 0; k < kMaxDispositivos; ++k) {
-        QString cuerpo = AlmacenIni::ExtraerSeccion(fichero, seccion(k));
+        QString cuerpo = fichero.seccion(seccion(k));
         if (cuerpo.isEmpty()) continue;
         while (UltimaPlataforma() < k) AgregarPlataforma();
         CfgPlataforma& p = CfgPlataformas()[k];

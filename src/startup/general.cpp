@@ -469,9 +469,9 @@ void ConfiguracionPorDefecto() {
 
 void LeerSeccionGeneral(bool principal, bool& ok) {
     ok = false;
-    QString file;
-    if (!(principal ? AlmacenIni::LeerFicheroPrincipal(file) : AlmacenIni::LeerFicheroBloque(file))) return;
-    QString body = AlmacenIni::ExtraerSeccion(file, QStringLiteral("GENERAL"));
+    AlmacenIni::FicheroLeido file;
+    if (!file.leer(principal ? AlmacenIni::RutaFicheroPrincipal() : AlmacenIni::RutaFicheroBloque())) return;
+    QString body = file.seccion(QStringLiteral("GENERAL"));
     if (body.isEmpty()) return;
     while (!body.isEmpty()) leerLinea(Utilidades::CortaHasta(body, QStringLiteral("\r\n")));
     ok = true;

@@ -54,9 +54,9 @@ void LeerColumnaTexto(CfgColumnaTexto& columna, QString& valor) {
 }
 
 void LeerImportarTexto() {
-    QString fichero;
-    if (!AlmacenIni::LeerFicheroPrincipal(fichero)) return;
-    QString cuerpo = AlmacenIni::ExtraerSeccion(fichero, kSeccion);
+    AlmacenIni::FicheroLeido fichero;
+    if (!fichero.leer(AlmacenIni::RutaFicheroPrincipal())) return;
+    QString cuerpo = fichero.seccion(kSeccion);
     CfgImportarTexto& t = ImportarTexto();
     while (!cuerpo.isEmpty()) {
         const QString linea = Utilidades::CortaHasta(cuerpo, QStringLiteral("\r\n"));

@@ -10,9 +10,9 @@ namespace {
 
 QMap<int, QString> leerMapa(const QString& seccion, const QString& prefijo) {
     QMap<int, QString> mapa;
-    QString fichero;
-    if (!AlmacenIni::LeerFicheroPrincipal(fichero)) return mapa;
-    QString cuerpo = AlmacenIni::ExtraerSeccion(fichero, seccion);
+    AlmacenIni::FicheroLeido fichero;
+    if (!fichero.leer(AlmacenIni::RutaFicheroPrincipal())) return mapa;
+    QString cuerpo = fichero.seccion(seccion);
     while (!cuerpo.isEmpty()) {
         const QString linea = Utilidades::CortaHasta(cuerpo, QStringLiteral("\r\n"));
         int16_t puerto = 0;

@@ -4,6 +4,7 @@
 #include "support/tempfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -358,4 +359,74 @@ TEST(AgregarClaveTest, BuildsKeyLines) {
     AlmacenIni::AgregarClave(texto, "A", Variant("1"));
     AlmacenIni::AgregarClave(texto, "B", Variant("2"));
     EXPECT_EQ(texto, "A= 1\r\nB= 2");
+}
+
+// ---- the exit's batch of section writes -----------------------------------------------------------
+
+namespace {
+// Counts whole-file writes and reads, and fails the writes when asked.
+class CountingLayer : public AlmacenIni::FileLayer {
+public:
+    int reads = 0, writes = 0;
+    bool fail = false;
+    bool read(const QString& path, QByteArray& bytes) override {
+        ++reads;
+        return FileLayer::read(path, bytes);
+    }
+    qint64 write(QIODevice& file, const QByteArray& bytes) override {
+        ++writes;
+        return fail ? -1 : FileLayer::write(file, bytes);
+    }
+};
+} // namespace
+
+TEST_F(IniStoreTest, ABatchReadsAndWritesEachFileOnceWithTheBytesOfSingleWrites) {
+    const auto writeAll = [] {
+        bool ok = AlmacenIni::GrabarSeccion(true, "S", "k= 5");
+        ok = AlmacenIni::GrabarSeccion(true, "U", "u= 1") && ok;
+        ok = AlmacenIni::GrabarSeccion(true, "T", "") && ok;
+        ok = AlmacenIni::GrabarSeccion(false, "GENERAL", "Partida= 1") && ok;
+        return AlmacenIni::GrabarSeccion(true, "U", "u= 2") && ok;
+    };
+    dir.write("Mirvex.INI", kTwoSections);
+    ASSERT_TRUE(writeAll());
+    const QByteArray principal = dir.read("Mirvex.INI"), bloque = dir.read("BQACTV00.INI");
+    dir.write("Mirvex.INI", kTwoSections);
+    QFile::remove(QDir(dir.path()).filePath("BQACTV00.INI"));
+
+    CountingLayer layer;
+    AlmacenIni::setFileLayer(&layer);
+    {
+        AlmacenIni::LoteEscritura lote;
+        ASSERT_TRUE(writeAll());
+        // what is gathered is what a reader sees meanwhile; nothing is on disk yet
+        EXPECT_EQ(AlmacenIni::FicheroLeido().leer(AlmacenIni::RutaFicheroPrincipal()), true);
+        QString texto;
+        ASSERT_TRUE(AlmacenIni::LeerFicheroPrincipal(texto));
+        EXPECT_TRUE(AlmacenIni::ExtraerSeccion(texto, "U").startsWith("u= 2\r\n"));
+        EXPECT_EQ(dir.read("Mirvex.INI"), kTwoSections);
+        EXPECT_FALSE(dir.exists("BQACTV00.INI"));
+        EXPECT_TRUE(lote.Terminar());
+    }
+    AlmacenIni::setFileLayer(nullptr);
+    EXPECT_EQ(layer.reads, 2);
+    EXPECT_EQ(layer.writes, 2);
+    EXPECT_EQ(dir.read("Mirvex.INI"), principal);
+    EXPECT_EQ(dir.read("BQACTV00.INI"), bloque);
+
+    // a batch that changes nothing writes nothing; a failed write leaves the file and says so
+    layer.reads = layer.writes = 0;
+    AlmacenIni::setFileLayer(&layer);
+    {
+        AlmacenIni::LoteEscritura lote;
+        EXPECT_TRUE(AlmacenIni::GrabarSeccion(true, "U", "u= 2"));
+        EXPECT_TRUE(lote.Terminar());
+        EXPECT_EQ(layer.writes, 0);
+        layer.fail = true;
+        EXPECT_TRUE(AlmacenIni::GrabarSeccion(true, "U", "u= 3"));
+        EXPECT_FALSE(lote.Terminar());
+    }
+    AlmacenIni::setFileLayer(nullptr);
+    EXPECT_EQ(dir.read("Mirvex.INI"), principal);
+    EXPECT_EQ(files(), (QStringList{"BQACTV00.INI", "Mirvex.INI"}));
 }

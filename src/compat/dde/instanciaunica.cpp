@@ -19,9 +19,12 @@ InstanciaUnica::Estado InstanciaUnica::comprobar() {
     if (m_lock->tryLock(0)) return Estado::Primera;
     const QLockFile::LockError error = m_lock->error();
     if (error == QLockFile::LockFailedError) {
-        if (m_lock->removeStaleLockFile() && m_lock->tryLock(0)) return Estado::Primera;
-        // a dead copy's lock that cannot be removed is no copy to hand over to
+        // Removed only when its owner is known dead: a copy starting at the same instant holds
+        // a lock file that is still empty and not yet locked, and removing it would leave two
+        // first copies.
         const bool vivo = duenoVivo();
+        if (!vivo && m_lock->removeStaleLockFile() && m_lock->tryLock(0)) return Estado::Primera;
+        // a dead copy's lock that cannot be removed is no copy to hand over to
         m_lock.reset();
         return vivo ? Estado::OtraCopia : Estado::SinPermiso;
     }

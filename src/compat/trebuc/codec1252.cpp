@@ -20,22 +20,37 @@ int fromUnicode(QChar c) {
     return -1;
 }
 
+// Raw pointers: these run over whole files many times a start, and a long file must not cost
+// a call per byte.
 QString decode(const QByteArray& bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = toUnicode(static_cast<unsigned char>(bytes[i]));
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = s[i];
+        d[i] = (b & 0xE0) == 0x80 ? kHigh[b - 0x80] : char16_t(b);
+    }
     return out;
 }
 
 QByteArray encode(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i; // one "?" per character
-        const int b = fromUnicode(c);
-        out.append(b < 0 ? '?' : static_cast<char>(b));
+    const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char* d = out.data();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s[i];
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            d[o++] = static_cast<char>(u);
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i; // one "?" per character
+        const int b = fromUnicode(QChar(u));
+        d[o++] = b < 0 ? '?' : static_cast<char>(b);
     }
+    out.truncate(o);
     return out;
 }
 

@@ -136,6 +136,24 @@ TEST(ProgramaTest, SecondCopyHandsOverAndTouchesNoFile) {
     EXPECT_EQ(independent.process.state(), QProcess::Running);
 }
 
+TEST(ProgramaTest, TwoCopiesStartedTogetherLeaveOneWithItsChannel) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        TempFolder dir;
+        instalar(dir);
+        Running a(dir.path()), b(dir.path());
+        ASSERT_TRUE(waitFor([&] {
+            return a.process.state() == QProcess::NotRunning || b.process.state() == QProcess::NotRunning;
+        }));
+        Running& left = a.process.state() == QProcess::NotRunning ? b : a;
+        Running& gone = &left == &a ? b : a;
+        EXPECT_EQ(gone.process.exitCode(), 0);
+        // whichever copy stays answers on the folder's channel
+        EXPECT_TRUE(waitFor([&] { return dde(dir.path(), "SHOW").second == 0; }, 30000));
+        EXPECT_EQ(left.process.state(), QProcess::Running);
+    }
+}
+
 TEST(ProgramaTest, AFolderItCannotWriteEndsItWithAMessageAndWritesNothing) {
     TempFolder dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
