@@ -3,39 +3,20 @@
 #include "compat/dao/daoconstants.h"
 #include "compat/dao/daoerror.h"
 #include "compat/dao/jetvalue.h"
+#include "data/volcadomdb.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
-#include <mdbtools.h>
 
 using trebuc::Variant;
 
 namespace {
-
-// Room for one bound value: a memo of 64K characters in UTF-8 fits.
-constexpr size_t kTamanoValor = 256 * 1024;
-
-MdbHandle* handle(void* p) { return static_cast<MdbHandle*>(p); }
-
-int16_t tipoDao(int tipoJet) {
-    switch (tipoJet) {
-    case MDB_BOOL: return dao::dbBoolean;
-    case MDB_BYTE: return dao::dbByte;
-    case MDB_INT: return dao::dbInteger;
-    case MDB_LONGINT: return dao::dbLong;
-    case MDB_MONEY: return dao::dbCurrency;
-    case MDB_FLOAT: return dao::dbSingle;
-    case MDB_DOUBLE:
-    case MDB_NUMERIC: return dao::dbDouble;
-    case MDB_DATETIME: return dao::dbDate;
-    case MDB_TEXT:
-    case MDB_REPID: return dao::dbText;
-    case MDB_MEMO: return dao::dbMemo;
-    default: return 0; // binary and OLE: not read
-    }
-}
 
 // A number as the library writes it; a comma is taken as the decimal point too.
 double numero(const QByteArray& texto, bool& ok) {
@@ -44,63 +25,118 @@ double numero(const QByteArray& texto, bool& ok) {
     return t.toDouble(&ok);
 }
 
+// Without a byte from the child for this long, it is taken as lost in a damaged file.
+constexpr int kSilencioMs = 60000;
+
+// The child beside the program; a test program runs one folder below it.
+QString rutaHijo() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& d : {dir, dir + QStringLiteral("/..")}) {
+        const QString ruta = QDir(d).filePath(QStringLiteral("mirvex-lectormdb"));
+        if (QFileInfo(ruta).isExecutable()) return QDir::cleanPath(ruta);
+    }
+    return QDir(dir).filePath(QStringLiteral("mirvex-lectormdb"));
+}
+
+// The engine's error for a child that did not end well: a missing table, or a file that is
+// no database or that the library could not get through.
+[[noreturn]] void fallo(QProcess& p, const QString& ruta, const QString& tabla) {
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == VolcadoMdb::SinTabla)
+        throw dao::DaoError::make(dao::errNoSuchTable, tabla);
+    throw dao::DaoError::make(dao::errUnrecognizedFormat, ruta);
+}
+
+// Reads one value of the stream, waiting for the child while it is incomplete; false when the
+// child ended or fell silent first.
+template <class F>
+bool leer(QProcess& p, QDataStream& s, F&& lectura) {
+    for (;;) {
+        s.startTransaction();
+        lectura(s);
+        if (s.commitTransaction()) return true;
+        // an ended child has handed over all it wrote
+        if (p.state() == QProcess::NotRunning) return false;
+        if (!p.waitForReadyRead(kSilencioMs) && p.state() != QProcess::NotRunning) return false;
+    }
+}
+
+// A reader that cannot be started is a missing file of the installation, named as such.
+std::unique_ptr<QProcess> arrancar(const QStringList& args) {
+    auto p = std::make_unique<QProcess>();
+    p->setStandardErrorFile(QProcess::nullDevice());
+    const QString hijo = rutaHijo();
+    p->start(hijo, args, QIODevice::ReadOnly);
+    if (!p->waitForStarted(kSilencioMs)) throw dao::DaoError::make(dao::errFileNotFound, hijo);
+    return p;
+}
+
 class TablaMdb : public TablaAntigua {
 public:
-    explicit TablaMdb(MdbTableDef* tabla) : m_tabla(tabla) {
-        mdb_read_columns(m_tabla);
-        mdb_rewind_table(m_tabla);
-        const unsigned n = m_tabla->num_cols;
-        m_buffers.resize(n);
-        m_longitudes.assign(n, 0);
-        for (unsigned i = 0; i < n; ++i) {
-            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_tabla->columns, i));
-            m_campos.push_back({QString::fromUtf8(col->name), tipoDao(col->col_type)});
-            m_buffers[i].assign(kTamanoValor + 1, '\0');
-            mdb_bind_column(m_tabla, static_cast<int>(i + 1), m_buffers[i].data(), &m_longitudes[i]);
+    TablaMdb(const QString& ruta, const QString& nombre)
+        : m_ruta(ruta), m_nombre(nombre), m_p(arrancar({QStringLiteral("--tabla"), ruta, nombre})),
+          m_s(m_p.get()) {
+        qint32 n = 0;
+        if (!leer(*m_p, m_s, [&n](QDataStream& s) { s >> n; }) || n < 0 || n > 4096)
+            fallo(*m_p, m_ruta, m_nombre);
+        for (qint32 i = 0; i < n; ++i) {
+            CampoAntiguo c;
+            if (!leer(*m_p, m_s, [&c](QDataStream& s) { s >> c.nombre >> c.tipo; })) fallo(*m_p, m_ruta, m_nombre);
+            m_campos.push_back(c);
+        }
+        m_valores.resize(m_campos.size());
+    }
+    ~TablaMdb() override {
+        if (m_p->state() != QProcess::NotRunning) {
+            m_p->kill();
+            m_p->waitForFinished(5000);
         }
     }
-    ~TablaMdb() override { mdb_free_tabledef(m_tabla); }
     TablaMdb(const TablaMdb&) = delete;
     TablaMdb& operator=(const TablaMdb&) = delete;
 
     const std::vector<CampoAntiguo>& Campos() const override { return m_campos; }
     bool Siguiente() override {
-        // past the last row the library would start again from the first
         if (m_fin) return false;
-        m_fila = mdb_fetch_row(m_tabla) != 0;
-        m_fin = !m_fila;
-        return m_fila;
+        m_fila = false;
+        quint8 marca = 0;
+        if (!leer(*m_p, m_s, [&marca](QDataStream& s) { s >> marca; })) fallo(*m_p, m_ruta, m_nombre);
+        if (marca == 0) {
+            // the last row: the child must also have ended well, or its rows are not the table's
+            m_fin = true;
+            if (!m_p->waitForFinished(kSilencioMs) || m_p->exitStatus() != QProcess::NormalExit ||
+                m_p->exitCode() != VolcadoMdb::Bien)
+                fallo(*m_p, m_ruta, m_nombre);
+            return false;
+        }
+        if (marca != 1) fallo(*m_p, m_ruta, m_nombre);
+        for (auto& v : m_valores) {
+            if (!leer(*m_p, m_s, [&v](QDataStream& s) { s >> v.first >> v.second; })) fallo(*m_p, m_ruta, m_nombre);
+        }
+        m_fila = true;
+        return true;
     }
     Variant Valor(int campo) const override {
         if (!m_fila || campo < 0 || campo >= static_cast<int>(m_campos.size())) return Variant::null();
         const int16_t tipo = m_campos[campo].tipo;
-        const int longitud = m_longitudes[campo];
-        // The library gives no length for a missing value (nor for an empty text); a yes/no
-        // flag always has one.
-        if (tipo != dao::dbBoolean && longitud <= 0) return Variant::null();
-        const std::vector<char>& b = m_buffers[campo];
-        const qsizetype n = std::min<qsizetype>(qstrnlen(b.data(), kTamanoValor), kTamanoValor);
-        return ValorJet(tipo, QByteArray(b.data(), n));
+        const auto& [presente, texto] = m_valores[campo];
+        // a yes/no flag always has a value
+        if (tipo != dao::dbBoolean && !presente) return Variant::null();
+        return ValorJet(tipo, texto);
     }
 
 private:
-    MdbTableDef* m_tabla;
+    QString m_ruta, m_nombre;
+    std::unique_ptr<QProcess> m_p;
+    QDataStream m_s;
     std::vector<CampoAntiguo> m_campos;
-    std::vector<std::vector<char>> m_buffers;
-    std::vector<int> m_longitudes;
+    std::vector<std::pair<bool, QByteArray>> m_valores;
     bool m_fila = false;
     bool m_fin = false;
 };
-
-// The user tables of the catalogue, in its order.
-std::vector<MdbCatalogEntry*> tablasUsuario(MdbHandle* mdb) {
-    std::vector<MdbCatalogEntry*> out;
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && !mdb_is_system_table(e)) out.push_back(e);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -144,40 +180,34 @@ LectorMdb::~LectorMdb() { Cerrar(); }
 void LectorMdb::Abrir(const QString& ruta) {
     Cerrar();
     if (!QFileInfo(ruta).isFile()) throw dao::DaoError::make(dao::errFileNotFound, ruta);
-    MdbHandle* mdb = mdb_open(QFile::encodeName(ruta).constData(), MDB_NOFLAGS);
-    if (!mdb) throw dao::DaoError::make(dao::errUnrecognizedFormat, ruta);
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
-        mdb_close(mdb);
-        throw dao::DaoError::make(dao::errUnrecognizedFormat, ruta);
+    std::unique_ptr<QProcess> p = arrancar({QStringLiteral("--tablas"), ruta});
+    QDataStream s(p.get());
+    qint32 n = 0;
+    if (!leer(*p, s, [&n](QDataStream& d) { d >> n; }) || n < 0) fallo(*p, ruta, QString());
+    QStringList tablas;
+    for (qint32 i = 0; i < n; ++i) {
+        QString nombre;
+        if (!leer(*p, s, [&nombre](QDataStream& d) { d >> nombre; })) fallo(*p, ruta, QString());
+        tablas << nombre;
     }
-    mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
-    mdb_set_boolean_fmt_numbers(mdb);
-    mdb_set_bind_size(mdb, kTamanoValor);
-    m_mdb = mdb;
+    if (!p->waitForFinished(kSilencioMs) || p->exitStatus() != QProcess::NormalExit ||
+        p->exitCode() != VolcadoMdb::Bien)
+        fallo(*p, ruta, QString());
+    m_tablas = tablas;
     m_ruta = ruta;
+    m_abierto = true;
 }
 
 void LectorMdb::Cerrar() {
-    if (m_mdb) mdb_close(handle(m_mdb));
-    m_mdb = nullptr;
+    m_abierto = false;
+    m_tablas.clear();
 }
 
-QStringList LectorMdb::Tablas() const {
-    QStringList nombres;
-    if (!m_mdb) return nombres;
-    for (MdbCatalogEntry* e : tablasUsuario(handle(m_mdb))) nombres << QString::fromUtf8(e->object_name);
-    return nombres;
-}
+QStringList LectorMdb::Tablas() const { return m_tablas; }
 
 std::unique_ptr<TablaAntigua> LectorMdb::AbrirTabla(const QString& nombre) {
-    if (!m_mdb) throw dao::DaoError::make(dao::errObjectInvalid);
-    for (MdbCatalogEntry* e : tablasUsuario(handle(m_mdb))) {
-        if (QString::fromUtf8(e->object_name).compare(nombre, Qt::CaseInsensitive) != 0) continue;
-        MdbTableDef* tabla = mdb_read_table(e);
-        if (!tabla) throw dao::DaoError::make(dao::errUnrecognizedFormat, m_ruta);
-        return std::make_unique<TablaMdb>(tabla);
-    }
-    throw dao::DaoError::make(dao::errNoSuchTable, nombre);
+    if (!m_abierto) throw dao::DaoError::make(dao::errObjectInvalid);
+    return std::make_unique<TablaMdb>(m_ruta, nombre);
 }
 
 std::unique_ptr<LectorBaseAntigua> CrearLectorMdb() { return std::make_unique<LectorMdb>(); }

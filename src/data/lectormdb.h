@@ -2,6 +2,8 @@
 // Jet files of the older product read through mdbtools' library: read only, one table at a
 // time, values taken as the library renders them (dates in ISO form, numbers in the C locale,
 // texts in UTF-8) and turned back into typed values. Binary and OLE columns read as Null.
+// The library runs in a child process (mirvex-lectormdb): a damaged file that crashes it or
+// holds it for ever is the engine's error 3343, and the program goes on.
 #include "data/lectorbaseantigua.h"
 
 #include <QByteArray>
@@ -19,11 +21,12 @@ public:
 
     void Abrir(const QString& ruta) override;
     void Cerrar() override;
-    bool Abierto() const override { return m_mdb != nullptr; }
+    bool Abierto() const override { return m_abierto; }
     QStringList Tablas() const override;
     std::unique_ptr<TablaAntigua> AbrirTabla(const QString& nombre) override;
 
 private:
-    void* m_mdb = nullptr; // MdbHandle*
+    bool m_abierto = false;
     QString m_ruta;
+    QStringList m_tablas;
 };

@@ -74,6 +74,41 @@ TEST_F(LectorMdbTest, ImportingAJetFileWithoutTheOlderTablesReportsEveryOne) {
     EXPECT_EQ(filas("PESADA"), 0);
 }
 
+// A damaged copy of the Jet file, one byte changed, on which the library follows a null pointer:
+// the engine's error, and this program (the library's caller) lives on to read the next file.
+TEST_F(LectorMdbTest, AFileThatTheLibraryCannotGetThroughIsTheEnginesErrorAndTheProgramGoesOn) {
+    const QByteArray sano = dir.read("testodbc.mdb");
+    const struct {
+        const char* caso;
+        qsizetype posicion;
+        char byte;
+    } casos[] = {{"null pointer", 69667, char(187)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_GT(sano.size(), c.posicion);
+        QByteArray danado = sano;
+        danado[c.posicion] = c.byte;
+        dir.write("danado.mdb", danado);
+        LectorMdb lector;
+        try {
+            lector.Abrir(dir.file("danado.mdb"));
+            for (const QString& t : lector.Tablas()) {
+                std::unique_ptr<TablaAntigua> tabla = lector.AbrirTabla(t);
+                while (tabla->Siguiente()) {
+                }
+            }
+            ADD_FAILURE() << "read whole";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.Number(), dao::errUnrecognizedFormat);
+            EXPECT_TRUE(e.Description().contains("danado.mdb")) << e.Description().toStdString();
+        }
+    }
+    // the sound file still reads
+    LectorMdb lector;
+    lector.Abrir(jet);
+    EXPECT_EQ(lector.Tablas(), QStringList{"FPdev"});
+}
+
 struct FicheroMalo {
     const char* caso;
     QByteArray contenido; // empty: no file at all
