@@ -84,7 +84,8 @@ Variant Diferencia(const Variant& a, const Variant& b) {
         if (d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
             return Variant(static_cast<int32_t>(d));
     }
-    return Variant(a.toDouble() - b.toDouble());
+    // a shrinkage stored without value counts as none
+    return Variant(Utilidades::NumeroDe(a) - Utilidades::NumeroDe(b));
 }
 
 bool EsDigito(QChar c) {
@@ -350,12 +351,17 @@ void EdicionPesada::PesadaAFormulario(const BuffPes& bff) {
                                                 : FormatoPrecio(bff.DesctPc) + QStringLiteral(" %"));
     // the record's own rate; none shown when it has none
     poner(CampoEd::lbPcIVA, Fijado(bff.IVAPc) ? TextoPeso(bff.IVAPc.toSingle()) : QString());
+    m_parci = bff.Parci;
+    m_valoracion = {bff.Pre_E, bff.Imp_E, bff.Desct, bff.DesctPc, bff.Im2_E, bff.IVA, bff.IVAPc, bff.Total};
 
     m_inicialEnt = Texto(CampoEd::txEnt);
     m_inicialSal = Texto(CampoEd::txSal);
     m_inicialMer = Texto(CampoEd::txMer);
     m_inicialMat = Texto(CampoEd::txMat);
     m_inicialRem = Texto(CampoEd::txRem);
+    m_inicialPre = Texto(CampoEd::txPre);
+    m_inicialDes = Texto(CampoEd::txDes);
+    m_inicialIva = Texto(CampoEd::lbPcIVA);
     m_ocupado = false;
     RecalcularTotales();
 }
@@ -627,9 +633,11 @@ Variant EdicionPesada::pesoGuardado(CampoEd c, int32_t& leido, bool& intacto) co
                              : c == CampoEd::txSal ? m_inicialSal
                                                    : m_inicialMer;
     const Variant& valor = c == CampoEd::txEnt ? m_valorEnt : c == CampoEd::txSal ? m_valorSal : m_valorMerma;
-    intacto = Texto(c) == inicial && Fijado(valor);
+    intacto = Texto(c) == inicial;
     leido = Entero(Texto(c));
-    return intacto ? valor : Variant(leido);
+    // a shrinkage stored without value stays so; a weight without one is read as the box shows it
+    const bool guardado = Fijado(valor) || (c == CampoEd::txMer && valor.isNull());
+    return intacto && guardado ? valor : Variant(leido);
 }
 
 void EdicionPesada::Guardar(BuffPes& bff) const {
@@ -669,13 +677,11 @@ void EdicionPesada::Guardar(BuffPes& bff) const {
     bool intactoEnt = false, intactoSal = false;
     const Variant vEnt = pesoGuardado(CampoEd::txEnt, ent, intactoEnt);
     const Variant vSal = pesoGuardado(CampoEd::txSal, sal, intactoSal);
-    if (m_modoTransito) {
+    // weights left alone keep which of them was the tare
+    if (m_modoTransito || (intactoEnt && intactoSal))
         bff.entradatara = m_entradaFueTara;
-    } else {
-        const double e = intactoEnt ? vEnt.toDouble() : ent;
-        const double s = intactoSal ? vSal.toDouble() : sal;
-        bff.entradatara = s >= e;
-    }
+    else
+        bff.entradatara = Utilidades::NumeroDe(vSal) >= Utilidades::NumeroDe(vEnt);
     bff.Bruto = bff.entradatara ? vSal : vEnt;
     bff.Tara = bff.entradatara ? vEnt : vSal;
     bff.Neto1 = Diferencia(bff.Bruto, bff.Tara);
@@ -686,12 +692,27 @@ void EdicionPesada::Guardar(BuffPes& bff) const {
     bff.Merma = intactoMer || !Texto(CampoEd::txMer).isEmpty() ? vMer : Variant(int16_t(0));
     bff.Neto2 = Diferencia(bff.Neto1, bff.Merma);
     if (bff.Porct.isEmpty()) bff.Porct = Variant(int16_t(100));
-    bff.Parci = Variant(bff.Neto2.toDouble() * Utilidades::NumeroDe(bff.Porct) / 100);
+    // A share's net is worked out again only from weights or a shrinkage the operator changed:
+    // from its rounded percentage the shares of a load would no longer add up to it.
+    const bool pesosIntactos = intactoEnt && intactoSal && intactoMer;
+    if (pesosIntactos && Fijado(m_parci))
+        bff.Parci = m_parci;
+    else
+        bff.Parci = Variant(Utilidades::NumeroDe(bff.Neto2) * Utilidades::NumeroDe(bff.Porct) / 100);
 
-    valorar(bff);
+    valorar(bff, pesosIntactos);
 }
 
-void EdicionPesada::valorar(BuffPes& bff) const {
+void EdicionPesada::valorar(BuffPes& bff, bool pesosIntactos) const {
+    // nothing it comes from was changed: the amounts stay as the weighing was stored with them
+    if (pesosIntactos && Texto(CampoEd::txPre) == m_inicialPre && Texto(CampoEd::txDes) == m_inicialDes &&
+        Texto(CampoEd::lbPcIVA) == m_inicialIva && General().Valorar != 0) {
+        Variant* campos[] = {&bff.Pre_E, &bff.Imp_E, &bff.Desct, &bff.DesctPc,
+                             &bff.Im2_E, &bff.IVA,   &bff.IVAPc, &bff.Total};
+        for (size_t i = 0; i < m_valoracion.size(); ++i)
+            *campos[i] = m_valoracion[i];
+        return;
+    }
     const QString& pre = Texto(CampoEd::txPre);
     if (General().Valorar == 0 || !TextoNumerico(pre)) {
         VaciarValoracion(bff);
@@ -699,7 +720,7 @@ void EdicionPesada::valorar(BuffPes& bff) const {
     }
     const double precio = ValorNumerico(pre);
     bff.Pre_E = Variant(precio);
-    const double importe = bff.Neto2.toDouble() * precio;
+    const double importe = Utilidades::NumeroDe(bff.Neto2) * precio;
     bff.Imp_E = Variant(importe);
     double a = importe;
     double v = 0;
@@ -718,8 +739,9 @@ void EdicionPesada::valorar(BuffPes& bff) const {
         bff.IVA = Variant(a * bff.IVAPc.toDouble() / 100);
         bff.Total = Variant(static_cast<float>(ValorNumerico(Texto(CampoEd::TotalOficial))));
     } else {
+        // no VAT is stored as the exit stores it
         bff.IVAPc = Variant();
-        bff.IVA = Variant();
+        bff.IVA = Variant(int16_t(0));
         bff.Total = Variant(a);
     }
 }
