@@ -62,7 +62,8 @@ void PreciosEspeciales::Dejar(int fila) {
     if (fila < 0 || fila >= m_filas.size()) return;
     FilaPrecio& f = m_filas[fila];
     if (!f.Editada()) return;
-    if (const std::optional<double> precio = precioTecleado(f.precio)) f.precio = FormatoPrecio(Variant(*precio));
+    if (const std::optional<double> precio = precioTecleado(f.precio))
+        f.precio = FormatoPrecio(Variant(*precio));
 }
 
 void PreciosEspeciales::Guardar(SvrDat& servicio) const {

@@ -14,10 +14,10 @@ class SvrDat;
 struct FilaPrecio {
     int32_t producto = 0;
     QString nombre;
-    QString precio;          // the cell's text: empty for no special price
+    QString precio;           // the cell's text: empty for no special price
     trebuc::Variant guardado; // the stored price (Null: none)
-    QString mostrado;        // the text the cell was filled with
-    bool tecleada = false;   // the operator typed into the cell
+    QString mostrado;         // the text the cell was filled with
+    bool tecleada = false;    // the operator typed into the cell
     bool Editada() const { return tecleada || precio != mostrado; }
 };
 

@@ -128,7 +128,8 @@ trebuc::Variant ValorRanura(const Ranura& r, int16_t ultimaImpresora, const Impr
     if (r.impresora <= 0 || r.impresora > IndiceWindows(ultimaImpresora)) return {};
     if (r.impresora < IndiceWindows(ultimaImpresora))
         return trebuc::Variant(static_cast<int16_t>(r.impresora - 1));
-    if (r.windows.isEmpty() || r.windows == sistema.predeterminada) return trebuc::Variant(QStringLiteral("W0"));
+    if (r.windows.isEmpty() || r.windows == sistema.predeterminada)
+        return trebuc::Variant(QStringLiteral("W0"));
     return trebuc::Variant(r.windows);
 }
 

@@ -27,7 +27,8 @@ namespace {
 
 // QPESA as the earlier versions stored it: one weighing without discount had no amount.
 const char* const kConsultaAnterior =
-    "SELECT NUMPES, MATRIC, PES_ENT, PES_SAL, PES_ENT - PES_SAL - IIF(PES_ENT>PES_SAL, MERMA, -MERMA) AS NET, "
+    "SELECT NUMPES, MATRIC, PES_ENT, PES_SAL, "
+    "PES_ENT - PES_SAL - IIF(PES_ENT>PES_SAL, MERMA, -MERMA) AS NET, "
     "PESADA.Precio AS Pre, PESADA.Importe - PESADA.Descto + PESADA.IVA AS Din, "
     "FORMAT(PESADA.FCH_SAL, 'dd/mm/yy') AS FCH, FORMAT(PESADA.FCH_ENT, 'hh:nn') AS HENT, "
     "FORMAT(PESADA.FCH_SAL, 'hh:nn') AS HSAL, PESADA.CODCLI AS CLI, CLIENTE.NOMCLI AS NCLI, "
@@ -61,8 +62,8 @@ protected:
     }
 
     // Weighing n of 2.5 x 18000 with its discount and VAT (Null: no value), as the exit stores it.
-    void pesada(int n, const Variant& descto, const Variant& desctoPc, const Variant& iva, const Variant& ivaPc,
-                const Variant& merma = 0.0) {
+    void pesada(int n, const Variant& descto, const Variant& desctoPc, const Variant& iva,
+                const Variant& ivaPc, const Variant& merma = 0.0) {
         agregar("PESADA", Valores{{"NUMPES", n},
                                   {"MATRIC", QStringLiteral("M-%1").arg(n, 4, 10, QLatin1Char('0'))},
                                   {"FCH_ENT", QDateTime(QDate(2026, 12, n), QTime(8, 0))},
@@ -90,7 +91,8 @@ protected:
         QStringList out;
         for (const QVector<Variant>& f :
              db.ReadRows(PesadasVisor::SqlLista(FiltroPesadas{}) + " ORDER BY T.FCH_SAL"))
-            out << QStringLiteral("%1 %2 %3").arg(f[ColNumero].toString(), texto(f[ColNeto]), texto(f[ColImporte]));
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(f[ColNumero].toString(), texto(f[ColNeto]), texto(f[ColImporte]));
         return out;
     }
     QStringList consulta() {
@@ -128,8 +130,9 @@ protected:
             while (sqlite3_step(st) == SQLITE_ROW) {
                 QStringList f;
                 for (int i = 0; i < 3; ++i)
-                    f << (sqlite3_column_type(st, i) == SQLITE_NULL ? QStringLiteral("Null")
-                                                                    : QString::number(sqlite3_column_double(st, i)));
+                    f << (sqlite3_column_type(st, i) == SQLITE_NULL
+                              ? QStringLiteral("Null")
+                              : QString::number(sqlite3_column_double(st, i)));
                 out << f.join(' ');
             }
         }
@@ -143,10 +146,21 @@ protected:
         report::ControlInforme c;
         c.PonerFichero(RutaPrograma("GENERAL.RPT"));
         c.PonerDatos(0, General().BaseDatos);
-        QStringList f{"dpr=2",         "dim=2",       "FchDd= Date(0, 0, 0)", "FchHt= Date(0, 0, 0)",
-                      "CliDd= 0",      "CliHt= 0",    "PrvDd= 0",             "PrvHt= 0",
-                      "PrdDd= 0",      "PrdHt= 0",    "TrpDd= 0",             "TrpHt= 0",
-                      "EntoSal=0",     "kyG1=0",      "kyG2=0"};
+        QStringList f{"dpr=2",
+                      "dim=2",
+                      "FchDd= Date(0, 0, 0)",
+                      "FchHt= Date(0, 0, 0)",
+                      "CliDd= 0",
+                      "CliHt= 0",
+                      "PrvDd= 0",
+                      "PrvHt= 0",
+                      "PrdDd= 0",
+                      "PrdHt= 0",
+                      "TrpDd= 0",
+                      "TrpHt= 0",
+                      "EntoSal=0",
+                      "kyG1=0",
+                      "kyG2=0"};
         for (const FormulaInforme& t : Literal::AplicarFormulasInforme(QStringLiteral("GeneralRPT"), 15))
             f << t.formula();
         for (int i = 0; i < f.size(); ++i)
@@ -175,8 +189,10 @@ TEST_F(ImportesNulosTest, NoDiscountNoVatOrNoShrinkageCountAsZeroWhereverTheAmou
         QString fila; // NUMPES, net, amount
     } casos[] = {
         {"no discount", Variant::null(), Variant::null(), 9450.0f, 21.0f, 0.0, "1 18000 54450"},
-        {"10 %, no VAT as the exit stores it", 4500.0f, 10.0f, int16_t(0), Variant::null(), 0.0, "1 18000 40500"},
-        {"10 %, no VAT without value", 4500.0f, 10.0f, Variant::null(), Variant::null(), 0.0, "1 18000 40500"},
+        {"10 %, no VAT as the exit stores it", 4500.0f, 10.0f, int16_t(0), Variant::null(), 0.0,
+         "1 18000 40500"},
+        {"10 %, no VAT without value", 4500.0f, 10.0f, Variant::null(), Variant::null(), 0.0,
+         "1 18000 40500"},
         {"neither", Variant::null(), Variant::null(), Variant::null(), Variant::null(), 0.0, "1 18000 45000"},
         {"no shrinkage value", Variant::null(), Variant::null(), 0.0f, Variant::null(), Variant::null(),
          "1 18000 45000"},

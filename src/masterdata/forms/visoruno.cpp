@@ -43,6 +43,11 @@ constexpr int kArriba = 64; // top of the grid
 constexpr int kAbajo = 52;  // room under the grid for totals and buttons
 constexpr int kAltoBoton = 28;
 
+// A row's ID as a number, -1 for a row that has none.
+qint64 idDe(const Variant& id) {
+    return id.isNumeric() ? id.toLong() : -1;
+}
+
 } // namespace
 
 VisorUno::VisorUno(QWidget* dueno) : QWidget(dueno, Qt::Window) {
@@ -301,10 +306,12 @@ void VisorUno::resizeEvent(QResizeEvent* e) {
 void VisorUno::anotarSeleccion(const QItemSelection& elegidas, const QItemSelection& dejadas) {
     for (const QItemSelectionRange& r : dejadas)
         for (int f = r.top(); f <= r.bottom(); ++f)
-            m_ordenSeleccion.removeAll(m_modelo->key(f).toLong());
+            m_ordenSeleccion.removeAll(idDe(m_modelo->key(f)));
     for (const QItemSelectionRange& r : elegidas)
-        for (int f = r.top(); f <= r.bottom(); ++f)
-            if (const qint64 id = m_modelo->key(f).toLong(); !m_ordenSeleccion.contains(id)) m_ordenSeleccion << id;
+        for (int f = r.top(); f <= r.bottom(); ++f) {
+            const qint64 id = idDe(m_modelo->key(f));
+            if (id >= 0 && !m_ordenSeleccion.contains(id)) m_ordenSeleccion << id;
+        }
 }
 
 QList<Variant> VisorUno::idsSeleccionados() const {
@@ -313,10 +320,11 @@ QList<Variant> VisorUno::idsSeleccionados() const {
         ids << m_modelo->key(i.row());
     // in the order the operator picked them
     const auto orden = [this](const Variant& id) {
-        const qsizetype n = m_ordenSeleccion.indexOf(id.toLong());
+        const qsizetype n = m_ordenSeleccion.indexOf(idDe(id));
         return n < 0 ? m_ordenSeleccion.size() : n;
     };
-    std::stable_sort(ids.begin(), ids.end(), [&](const Variant& a, const Variant& b) { return orden(a) < orden(b); });
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](const Variant& a, const Variant& b) { return orden(a) < orden(b); });
     return ids;
 }
 
@@ -347,13 +355,13 @@ void VisorUno::ExportarPesadas() {
         if (!ids.isEmpty()) {
             QHash<qint64, qint64> marcas;
             for (const Variant& id : ids)
-                marcas.insert(id.toLong(), -1);
+                marcas.insert(idDe(id), -1);
             for (; !rs.Eof(); rs.MoveNext())
                 if (auto m = marcas.find(rs.Value(QStringLiteral("ID")).toLong()); m != marcas.end())
                     *m = rs.Bookmark();
             // written in the order of the selection, not of the list
             for (const Variant& id : ids)
-                if (const qint64 m = marcas.value(id.toLong(), -1); m >= 0) bm << m;
+                if (const qint64 m = marcas.value(idDe(id), -1); m >= 0) bm << m;
             if (!bm.isEmpty()) rs.setBookmark(bm.first());
         }
         ExporPes::Ver(rs, bm, this);

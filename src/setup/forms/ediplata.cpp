@@ -459,8 +459,8 @@ EP::Pagina EdiPlata::Pagina() const {
     p.usos = {UsoEnTar->isChecked(), UsoEnBru->isChecked(), UsoEnSal->isChecked()};
     for (int t = 0; t < EP::kTickets; ++t) {
         const QVariant guardada = Windows(t)->currentData();
-        p.ranuras[t] = {Impresora(t)->currentIndex(), guardada.isValid() ? guardada.toString()
-                                                                           : CombosModelos::TextoDeCombo(Windows(t))};
+        p.ranuras[t] = {Impresora(t)->currentIndex(),
+                        guardada.isValid() ? guardada.toString() : CombosModelos::TextoDeCombo(Windows(t))};
         p.mascaras[t] = Mascara(t)->currentText();
     }
     for (int i = 0; i < sumPes->count(); ++i)

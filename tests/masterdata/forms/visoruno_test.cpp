@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QDateEdit>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
