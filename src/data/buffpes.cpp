@@ -244,7 +244,10 @@ void BuffPes::Bff2Pesada(dao::Recordset& p) const {
         const size_t i = indice(n);
         if (m_stau[i] == 0) continue;
         p.setValue(columnaAux("CODAX", n), m_cdAux[i]);
-        p.setValue(columnaAux("NOMAX", n), m_nmAux[i]);
+        // a name stored without value loads as an empty text: the row keeps no value then
+        const QString nombre = columnaAux("NOMAX", n);
+        if (Utilidades::TextoDe(m_nmAux[i]).isEmpty() && p.Value(nombre).isNull()) continue;
+        p.setValue(nombre, m_nmAux[i]);
     }
     p.setValue(QStringLiteral("ES_TARA"), Variant(entradatara));
     p.setValue(QStringLiteral("PES_ENT"), entradatara ? Tara : Bruto);
@@ -256,10 +259,16 @@ void BuffPes::Bff2Pesada(dao::Recordset& p) const {
     if (g.Valorar == 0) return;
     p.setValue(QStringLiteral("Precio"), Pre_E);
     p.setValue(QStringLiteral("Importe"), Imp_E);
-    p.setValue(QStringLiteral("Descto"), Desct);
-    p.setValue(QStringLiteral("DesctoPc"), DesctPc);
-    p.setValue(QStringLiteral("IVA"), IVA);
-    p.setValue(QStringLiteral("IVAPc"), IVAPc);
+    // a discount or VAT of 0 loads as not set: the row's 0 then stays
+    for (const auto& [campo, columna] : {std::pair{&Desct, "Descto"}, std::pair{&DesctPc, "DesctoPc"},
+                                         std::pair{&IVA, "IVA"}, std::pair{&IVAPc, "IVAPc"}}) {
+        const QString nombre = QString::fromLatin1(columna);
+        if (campo->isEmpty()) {
+            const Variant guardado = p.Value(nombre);
+            if (esNumero(guardado) && guardado.toDouble() == 0) continue;
+        }
+        p.setValue(nombre, *campo);
+    }
     p.setValue(QStringLiteral("Dinero"), Total);
 }
 

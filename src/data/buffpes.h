@@ -8,8 +8,8 @@
 // write the buffer into a weighings row or a transit row that the caller has in edit or add
 // mode and then updates; they never move, open, close or update the recordset. Writing back
 // an old weighing leaves alone what a setting changed since would otherwise erase: the
-// columns of a reference not in use now, the amounts once valuation is off, and a stored plate
-// that today's masks reject.
+// columns of a reference not in use now, the amounts once valuation is off, a stored plate
+// that today's masks reject, and a discount, VAT or auxiliary name that loads as not set.
 #include "compat/trebuc/variant.h"
 
 #include <array>

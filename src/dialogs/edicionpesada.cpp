@@ -1,5 +1,7 @@
 #include "dialogs/edicionpesada.h"
 
+#include "dialogs/cajaspesada.h"
+
 #include "compat/trebuc/utilidades.h"
 #include "compat/trebuc/vbconv.h"
 #include "compat/trebuc/vbformat.h"
@@ -20,6 +22,30 @@
 #include <limits>
 
 using trebuc::Variant;
+using namespace CajasPesada;
+
+namespace CajasPesada {
+
+// A whole number read from a box, 0 when it holds none or one too large for 32 bits.
+int32_t Entero(const QString& texto) {
+    const double v = trebuc::Vb::roundHalfEven(ValorNumerico(texto));
+    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return 0;
+    return static_cast<int32_t>(v);
+}
+
+bool Fijado(const Variant& v) {
+    return !v.isEmpty() && EsNumerico(v);
+}
+
+// The box's text as a code: a number as a 32-bit integer, anything else Empty.
+Variant CodigoDeTexto(const QString& texto) {
+    if (!TextoNumerico(texto)) return Variant();
+    const double v = trebuc::Vb::roundHalfEven(ValorNumerico(texto));
+    if (std::fabs(v) > std::numeric_limits<int32_t>::max()) return Variant();
+    return Variant(static_cast<int32_t>(v));
+}
+
+} // namespace CajasPesada
 
 namespace {
 
@@ -38,17 +64,6 @@ const char* const kNombres[] = {
 };
 static_assert(std::size(kNombres) == EdicionPesada::kCampos);
 
-// A whole number read from a box, 0 when it holds none or one too large for 32 bits.
-int32_t Entero(const QString& texto) {
-    const double v = trebuc::Vb::roundHalfEven(ValorNumerico(texto));
-    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return 0;
-    return static_cast<int32_t>(v);
-}
-
-bool Fijado(const Variant& v) {
-    return !v.isEmpty() && EsNumerico(v);
-}
-
 // A stored code as its box shows it: six digits, empty when not in use or absent.
 QString CodigoEnCaja(uint8_t estado, const Variant& codigo) {
     if (estado == 0 || !Fijado(codigo)) return QString();
@@ -57,34 +72,9 @@ QString CodigoEnCaja(uint8_t estado, const Variant& codigo) {
     return Utilidades::CerosIzquierda(static_cast<qint64>(v), 6);
 }
 
-// The box's text as a code: a number as a 32-bit integer, anything else Empty.
-Variant CodigoDeTexto(const QString& texto) {
-    if (!TextoNumerico(texto)) return Variant();
-    const double v = trebuc::Vb::roundHalfEven(ValorNumerico(texto));
-    if (std::fabs(v) > std::numeric_limits<int32_t>::max()) return Variant();
-    return Variant(static_cast<int32_t>(v));
-}
-
-// A plate box into the buffer's compact form; Empty when the plate does not parse.
-Variant PlacaDeTexto(const QString& texto) {
-    QString normalizada, compacta;
-    if (AnalizarMatricula(Variant(texto), normalizada, compacta) && !compacta.isEmpty())
-        return Variant(compacta);
-    return Variant();
-}
-
 QString PlacaEnCaja(const Variant& placa) {
     QString normalizada, compacta;
     return AnalizarMatricula(placa, normalizada, compacta) ? normalizada : QString();
-}
-
-Variant Diferencia(const Variant& a, const Variant& b) {
-    if (a.type() == Variant::Type::Long && b.type() == Variant::Type::Long) {
-        const qint64 d = static_cast<qint64>(a.toLong()) - b.toLong();
-        if (d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
-            return Variant(static_cast<int32_t>(d));
-    }
-    return Variant(a.toDouble() - b.toDouble());
 }
 
 bool EsDigito(QChar c) {
@@ -350,12 +340,17 @@ void EdicionPesada::PesadaAFormulario(const BuffPes& bff) {
                                                 : FormatoPrecio(bff.DesctPc) + QStringLiteral(" %"));
     // the record's own rate; none shown when it has none
     poner(CampoEd::lbPcIVA, Fijado(bff.IVAPc) ? TextoPeso(bff.IVAPc.toSingle()) : QString());
+    m_parci = bff.Parci;
+    m_valoracion = {bff.Pre_E, bff.Imp_E, bff.Desct, bff.DesctPc, bff.Im2_E, bff.IVA, bff.IVAPc, bff.Total};
 
     m_inicialEnt = Texto(CampoEd::txEnt);
     m_inicialSal = Texto(CampoEd::txSal);
     m_inicialMer = Texto(CampoEd::txMer);
     m_inicialMat = Texto(CampoEd::txMat);
     m_inicialRem = Texto(CampoEd::txRem);
+    m_inicialPre = Texto(CampoEd::txPre);
+    m_inicialDes = Texto(CampoEd::txDes);
+    m_inicialIva = Texto(CampoEd::lbPcIVA);
     m_ocupado = false;
     RecalcularTotales();
 }
@@ -620,110 +615,4 @@ bool EdicionPesada::Tecla(int codigoTecla) {
     default:
         return false;
     }
-}
-
-Variant EdicionPesada::pesoGuardado(CampoEd c, int32_t& leido, bool& intacto) const {
-    const QString& inicial = c == CampoEd::txEnt   ? m_inicialEnt
-                             : c == CampoEd::txSal ? m_inicialSal
-                                                   : m_inicialMer;
-    const Variant& valor = c == CampoEd::txEnt ? m_valorEnt : c == CampoEd::txSal ? m_valorSal : m_valorMerma;
-    intacto = Texto(c) == inicial && Fijado(valor);
-    leido = Entero(Texto(c));
-    return intacto ? valor : Variant(leido);
-}
-
-void EdicionPesada::Guardar(BuffPes& bff) const {
-    if (TextoNumerico(Texto(CampoEd::txNum))) bff.NmPes = Variant(Entero(Texto(CampoEd::txNum)));
-    if (TextoNumerico(Texto(CampoEd::txPt))) {
-        const int32_t p = Entero(Texto(CampoEd::txPt));
-        if (p >= std::numeric_limits<int16_t>::min() && p <= std::numeric_limits<int16_t>::max())
-            bff.NmBas = Variant(static_cast<int16_t>(p));
-    }
-
-    // a picker left alone gives back the stored value, seconds included
-    bff.Hor_E = m_fechaEntTocada && m_pkEnt.isValid() ? Variant(m_pkEnt) : m_horEnt;
-    bff.Hor_S = m_fechaSalTocada && m_pkSal.isValid() ? Variant(m_pkSal) : m_horSal;
-    const Variant& dia = m_modoTransito ? bff.Hor_E : bff.Hor_S;
-    if (dia.type() == Variant::Type::Date) {
-        const QDateTime d = dia.toDate();
-        bff.Fecha = Variant(QDateTime(d.date(), QTime(0, 0), d.timeSpec()));
-    }
-
-    bff.Matri = Texto(CampoEd::txMat) == m_inicialMat ? m_matri : PlacaDeTexto(Texto(CampoEd::txMat));
-    bff.Remol = Texto(CampoEd::txRem) == m_inicialRem ? m_remol : PlacaDeTexto(Texto(CampoEd::txRem));
-
-    CampoEd cod, nom;
-    Variant* codigos[] = {&bff.cdCli, &bff.CdPrv, &bff.CdPrd, &bff.CdTrp};
-    Variant* nombres[] = {&bff.NmCli, &bff.NmPrv, &bff.NmPrd, &bff.NmTrp};
-    for (int16_t t = 1; t <= 4; ++t) {
-        CajasReferencia(t, cod, nom);
-        *codigos[t - 1] = CodigoDeTexto(Texto(cod));
-        *nombres[t - 1] = Variant(Texto(nom));
-    }
-    for (int16_t i = 1; i <= 6; ++i) {
-        bff.setCdAux(i, CodigoDeTexto(Texto(txCAux(i))));
-        bff.setNmAux(i, Variant(Texto(txNAux(i))));
-    }
-
-    int32_t ent = 0, sal = 0;
-    bool intactoEnt = false, intactoSal = false;
-    const Variant vEnt = pesoGuardado(CampoEd::txEnt, ent, intactoEnt);
-    const Variant vSal = pesoGuardado(CampoEd::txSal, sal, intactoSal);
-    if (m_modoTransito) {
-        bff.entradatara = m_entradaFueTara;
-    } else {
-        const double e = intactoEnt ? vEnt.toDouble() : ent;
-        const double s = intactoSal ? vSal.toDouble() : sal;
-        bff.entradatara = s >= e;
-    }
-    bff.Bruto = bff.entradatara ? vSal : vEnt;
-    bff.Tara = bff.entradatara ? vEnt : vSal;
-    bff.Neto1 = Diferencia(bff.Bruto, bff.Tara);
-
-    int32_t mer = 0;
-    bool intactoMer = false;
-    const Variant vMer = pesoGuardado(CampoEd::txMer, mer, intactoMer);
-    bff.Merma = intactoMer || !Texto(CampoEd::txMer).isEmpty() ? vMer : Variant(int16_t(0));
-    bff.Neto2 = Diferencia(bff.Neto1, bff.Merma);
-    if (bff.Porct.isEmpty()) bff.Porct = Variant(int16_t(100));
-    bff.Parci = Variant(bff.Neto2.toDouble() * Utilidades::NumeroDe(bff.Porct) / 100);
-
-    valorar(bff);
-}
-
-void EdicionPesada::valorar(BuffPes& bff) const {
-    const QString& pre = Texto(CampoEd::txPre);
-    if (General().Valorar == 0 || !TextoNumerico(pre)) {
-        VaciarValoracion(bff);
-        return;
-    }
-    const double precio = ValorNumerico(pre);
-    bff.Pre_E = Variant(precio);
-    const double importe = bff.Neto2.toDouble() * precio;
-    bff.Imp_E = Variant(importe);
-    double a = importe;
-    double v = 0;
-    QString descuento = Texto(CampoEd::txDes);
-    if (AplicarDescuento(a, descuento, v)) {
-        bff.DesctPc = v == 0 ? Variant() : Variant(static_cast<float>(v));
-        bff.Desct = v == 0 ? Variant() : Variant(importe - static_cast<float>(a));
-    } else {
-        bff.DesctPc = Variant();
-        bff.Desct = v == 0 ? Variant() : Variant(static_cast<float>(v));
-    }
-    bff.Im2_E = Variant(a);
-    const QString& tasa = Texto(CampoEd::lbPcIVA);
-    if (TextoNumerico(tasa)) {
-        bff.IVAPc = Variant(static_cast<float>(ValorNumerico(tasa)));
-        bff.IVA = Variant(a * bff.IVAPc.toDouble() / 100);
-        bff.Total = Variant(static_cast<float>(ValorNumerico(Texto(CampoEd::TotalOficial))));
-    } else {
-        bff.IVAPc = Variant();
-        bff.IVA = Variant();
-        bff.Total = Variant(a);
-    }
-}
-
-void EdicionPesada::VaciarValoracion(BuffPes& bff) {
-    bff.Pre_E = bff.Imp_E = bff.Desct = bff.DesctPc = bff.Im2_E = bff.IVA = bff.IVAPc = bff.Total = Variant();
 }

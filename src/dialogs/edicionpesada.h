@@ -10,10 +10,11 @@
 // unless Ocupado is set; writes of the editor itself run under Ocupado, so they set off
 // nothing. Every change of a field is told to the view once.
 //
-// Two rules keep a save from corrupting a record: a weight, shrinkage or plate box that still
+// Three rules keep a save from corrupting a record: a weight, shrinkage or plate box that still
 // holds the text it was filled with gives back the buffer's own value (weights with decimals
-// and plates that today's masks reject survive a change of a name only), and the VAT label
-// shows the record's own rate instead of a fixed one.
+// and plates that today's masks reject survive a change of a name only); a share's net and the
+// amounts are worked out again only when something they come from was edited; and the VAT
+// label shows the record's own rate instead of a fixed one.
 #include "compat/trebuc/variant.h"
 
 #include <QDateTime>
@@ -165,7 +166,7 @@ private:
 
     void DisponerMarcos();
     void PesadaAFormulario(const BuffPes& bff);
-    void valorar(BuffPes& bff) const;
+    void valorar(BuffPes& bff, bool pesosIntactos) const;
     static void VaciarValoracion(BuffPes& bff);
     bool condicionRespuesta() const;
 
@@ -194,5 +195,10 @@ private:
 
     // What the boxes were filled with, to tell an untouched box from an edited one.
     QString m_inicialEnt, m_inicialSal, m_inicialMer, m_inicialMat, m_inicialRem;
+    QString m_inicialPre, m_inicialDes, m_inicialIva;
     trebuc::Variant m_valorEnt, m_valorSal, m_valorMerma, m_matri, m_remol;
+    // The share's net and the valuation the buffer came with, given back while nothing they
+    // come from was edited.
+    trebuc::Variant m_parci;
+    std::array<trebuc::Variant, 8> m_valoracion{};
 };

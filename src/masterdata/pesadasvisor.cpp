@@ -82,9 +82,9 @@ QString PesadasVisor::SqlLista(const FiltroPesadas& filtro) {
     QString sql =
         QStringLiteral(
             "SELECT T.NUMPES AS NUMPES, T.PES_ENT AS PES_ENT, T.PES_SAL AS PES_SAL, "
-            "T.PES_ENT - T.PES_SAL - IIF(T.PES_ENT > T.PES_SAL, T.MERMA, -T.MERMA) AS NETO, "
-            "T.NETOM AS NETOM, T.PORCEN AS PORCEN, T.Precio AS Precio, T.Importe - T.Descto + T.IVA AS "
-            "IMPTE, "
+            "T.PES_ENT - T.PES_SAL - IIF(T.MERMA IS NULL, 0, IIF(T.PES_ENT > T.PES_SAL, T.MERMA, -T.MERMA)) "
+            "AS NETO, T.NETOM AS NETOM, T.PORCEN AS PORCEN, T.Precio AS Precio, "
+            "T.Importe - IIF(T.Descto IS NULL, 0, T.Descto) + IIF(T.IVA IS NULL, 0, T.IVA) AS IMPTE, "
             "T.FCH_SAL AS FCH_SAL, T.FCH_ENT AS FCH_ENT, T.FCH_SAL AS HSAL, T.MATRIC AS MATRIC, "
             "T.REMOLQ AS REMOLQ, T.CODVEH AS CODVEH, T.CODCLI AS CODCLI, CLIENTE.NOMCLI AS NOMCLI, "
             "T.CODPRV AS CODPRV, PROVEE.NOMPRV AS NOMPRV, T.CODPRD AS CODPRD, PRODUC.NOMPRD AS NOMPRD, "
@@ -152,8 +152,10 @@ int PesadasVisor::AnchoForma(int sumaAnchos, int anchoSalir, int bordeChkHt, int
 }
 
 QList<Variant> PesadasVisor::Totales(const dao::Database& db, const FiltroPesadas& filtro) {
+    // a weighing without discount or VAT (no value) counts them as 0, as the list does
     QString sql = QStringLiteral("SELECT Sum(PES_ENT), Sum(PES_SAL), Sum(PES_ENT - PES_SAL), Sum(NETOM), "
-                                 "Sum(Importe - Descto + IVA) FROM [%1]")
+                                 "Sum(Importe - IIF(Descto IS NULL, 0, Descto) + IIF(IVA IS NULL, 0, IVA)) "
+                                 "FROM [%1]")
                       .arg(Tabla());
     const QString c = filtro.Condicion();
     if (!c.isEmpty()) sql += QStringLiteral(" WHERE ") + c;

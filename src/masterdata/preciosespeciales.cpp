@@ -21,18 +21,49 @@ bool PreciosEspeciales::Cargar(SvrDat& servicio, int32_t cliente) {
     for (const Variant& e : lista.list()) {
         const VariantList& p = e.list();
         if (p.size() < 3) continue;
-        m_filas.append(
-            {static_cast<int32_t>(p[0].toLong()), Utilidades::TextoDe(p[1]), FormatoPrecioNoCero(p[2])});
+        const QString texto = FormatoPrecioNoCero(p[2]);
+        m_filas.append({static_cast<int32_t>(p[0].toLong()), Utilidades::TextoDe(p[1]), texto, p[2], texto});
     }
     return true;
 }
 
+namespace {
+
+// A typed price as the cells show prices, so that what is stored is what the operator sees.
+std::optional<double> precioTecleado(const QString& texto) {
+    const std::optional<double> v = NumeroDeCaja(texto);
+    if (!v) return v;
+    return NumeroDeCaja(FormatoPrecio(Variant(*v)));
+}
+
+} // namespace
+
 Variant PreciosEspeciales::Pares() const {
     VariantList pares;
-    for (const FilaPrecio& f : m_filas)
-        if (const std::optional<double> precio = NumeroDeCaja(f.precio))
+    for (const FilaPrecio& f : m_filas) {
+        // an untouched cell shows its price rounded; the price itself stays as stored
+        if (!f.Editada() && f.guardado.isNumeric()) {
+            pares << Variant(VariantList{Variant(f.producto), Variant(f.guardado.toDouble())});
+            continue;
+        }
+        if (const std::optional<double> precio = precioTecleado(f.precio))
             pares << Variant(VariantList{Variant(f.producto), Variant(*precio)});
+    }
     return Variant(pares);
+}
+
+void PreciosEspeciales::Escribir(int fila, const QString& texto) {
+    if (fila < 0 || fila >= m_filas.size()) return;
+    m_filas[fila].precio = texto;
+    m_filas[fila].tecleada = true;
+}
+
+void PreciosEspeciales::Dejar(int fila) {
+    if (fila < 0 || fila >= m_filas.size()) return;
+    FilaPrecio& f = m_filas[fila];
+    if (!f.Editada()) return;
+    if (const std::optional<double> precio = precioTecleado(f.precio))
+        f.precio = FormatoPrecio(Variant(*precio));
 }
 
 void PreciosEspeciales::Guardar(SvrDat& servicio) const {

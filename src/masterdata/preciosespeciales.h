@@ -14,7 +14,11 @@ class SvrDat;
 struct FilaPrecio {
     int32_t producto = 0;
     QString nombre;
-    QString precio; // the cell's text: empty for no special price
+    QString precio;           // the cell's text: empty for no special price
+    trebuc::Variant guardado; // the stored price (Null: none)
+    QString mostrado;         // the text the cell was filled with
+    bool tecleada = false;    // the operator typed into the cell
+    bool Editada() const { return tecleada || precio != mostrado; }
 };
 
 class PreciosEspeciales {
@@ -28,10 +32,15 @@ public:
     QList<FilaPrecio>& Filas() { return m_filas; }
     const QList<FilaPrecio>& Filas() const { return m_filas; }
 
-    // The pairs (product, price) of every cell that holds a number, as the service takes them.
-    // Always a list, an empty one when no cell holds a price, so that clearing every price
-    // clears them in the database too.
+    // The pairs (product, price) of every cell that holds a number, as the service takes them:
+    // a cell left alone gives its stored price whole, a typed one its price rounded to the
+    // decimals the cells show. Always a list, an empty one when no cell holds a price, so that
+    // clearing every price clears them in the database too.
     trebuc::Variant Pares() const;
+    // The operator's text in the cell of row fila.
+    void Escribir(int fila, const QString& texto);
+    // The editor leaves row fila: a typed price is shown as it will be stored.
+    void Dejar(int fila);
     // Replaces the customer's stored prices with the pairs; engine errors reach the caller.
     void Guardar(SvrDat& servicio) const;
 

@@ -21,6 +21,7 @@ namespace {
 const char16_t* const kGrupo = u"EdiPlata";
 constexpr int32_t kTextoCan = 147, kTextoDir = 148, kTextoEnIndicador = 150;
 constexpr int32_t kTextoSinMascara = 36, kTextoMascaraWord = 37, kTextoDestino = 38, kTextoPuertoRx = 39;
+constexpr int32_t kTextoNoEncontrada = 40;
 constexpr int16_t kUsoRS485 = 0;
 
 QString numero(int n) {
@@ -106,16 +107,28 @@ Ranura LeerRanura(const trebuc::Variant& valor, int16_t ultimaImpresora, const I
         return r;
     }
     r.impresora = IndiceWindows(ultimaImpresora);
-    const QString buscado = esPredeterminada(texto) ? sistema.predeterminada : texto;
-    if (sistema.nombres.contains(buscado)) r.windows = buscado;
+    if (!esPredeterminada(texto)) {
+        // a printer this station does not list now (switched off, queue gone) keeps its name
+        r.windows = texto;
+    } else if (sistema.nombres.contains(sistema.predeterminada)) {
+        r.windows = sistema.predeterminada;
+    }
     return r;
+}
+
+bool NoEncontrada(const Ranura& r, const ImpresorasWindows& sistema) {
+    return !r.windows.isEmpty() && !sistema.nombres.contains(r.windows);
+}
+
+QString EntradaNoEncontrada(const QString& nombre) {
+    return nombre + QLatin1Char(' ') + Literal::ObtenerTexto(kTextoNoEncontrada, kGrupo);
 }
 
 trebuc::Variant ValorRanura(const Ranura& r, int16_t ultimaImpresora, const ImpresorasWindows& sistema) {
     if (r.impresora <= 0 || r.impresora > IndiceWindows(ultimaImpresora)) return {};
     if (r.impresora < IndiceWindows(ultimaImpresora))
         return trebuc::Variant(static_cast<int16_t>(r.impresora - 1));
-    if (r.windows.isEmpty() || sistema.nombres.isEmpty() || r.windows == sistema.predeterminada)
+    if (r.windows.isEmpty() || r.windows == sistema.predeterminada)
         return trebuc::Variant(QStringLiteral("W0"));
     return trebuc::Variant(r.windows);
 }

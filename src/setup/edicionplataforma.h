@@ -40,10 +40,15 @@ struct Ranura {
 };
 
 // A stored slot: Empty (or "") none; a number a line printer (none when there is no such
-// printer); "W" and one digit the default printer; another text that system printer.
+// printer); "W" and one digit the default printer; another text that system printer, listed by
+// this station or not.
 Ranura LeerRanura(const trebuc::Variant& valor, int16_t ultimaImpresora, const ImpresorasWindows& sistema);
-// Empty, the line printer's number, "W0" for the default printer (also when nothing is chosen or
-// the system has no printer), else the printer's name.
+// The slot names a system printer this station does not list now.
+bool NoEncontrada(const Ranura& r, const ImpresorasWindows& sistema);
+// How the Windows list shows such a printer: its name and "(no encontrada en este puesto)".
+QString EntradaNoEncontrada(const QString& nombre);
+// Empty, the line printer's number, "W0" for the default printer (also when nothing is chosen),
+// else the printer's name, also one this station does not list now.
 trebuc::Variant ValorRanura(const Ranura& r, int16_t ultimaImpresora, const ImpresorasWindows& sistema);
 // The index of "Windows" in a printer list.
 inline int IndiceWindows(int16_t ultimaImpresora) {

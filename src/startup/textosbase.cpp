@@ -590,6 +590,7 @@ constexpr Texto kEdiPlata[] = {
     {37, u"El formato @ es de Word: sólo se imprime en una impresora de Windows"},
     {38, u"Escriba un puerto (1 a 65535) o Host:Puerto"},
     {39, u"El puerto ha de ser un número del 1 al 65535"},
+    {40, u"(no encontrada en este puesto)"},
 };
 constexpr Texto kEdiSeries[] = {
     {0, u"Series de Albarán"},

@@ -294,7 +294,7 @@ TEST_F(EdicionPesadaPrueba, ValuationOnSave) {
          "2.5",
          "10 %",
          Variant::null(),
-         {"2.5", "43750", "s10", "4375", "39375", "Empty", "Empty", "39375"}},
+         {"2.5", "43750", "s10", "4375", "39375", "Empty", "0", "39375"}}, // no VAT: 0, as the exit stores it
         {7, "", "10 %", 18.0, {"Empty", "Empty", "Empty", "Empty", "Empty", "Empty", "Empty", "Empty"}},
         {0, "2.5", "10 %", 18.0, {"Empty", "Empty", "Empty", "Empty", "Empty", "Empty", "Empty", "Empty"}},
     };
@@ -338,6 +338,7 @@ TEST_F(EdicionPesadaPrueba, TheRecordsOwnVatRate) {
     ed->Cargar(b, false);
     EXPECT_EQ(ed->Texto(CampoEd::lbPcIVA), "21");
     EXPECT_EQ(ed->Texto(CampoEd::TotalOficial), "24,200.00");
+    ed->Escribir(CampoEd::txPre, "1"); // priced again: the valuation is worked out anew
     ASSERT_TRUE(ed->Tecla(117));
     ed->Guardar(b);
     EXPECT_EQ(b.IVAPc.toDouble(), 21);

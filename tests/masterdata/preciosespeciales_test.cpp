@@ -99,3 +99,34 @@ TEST_F(PreciosEspecialesTest, TheKeysMoveBetweenRowsAndStopAtTheEnds) {
 }
 
 } // namespace
+
+TEST_F(PreciosEspecialesTest, AnUntouchedCellKeepsItsStoredPriceAndATypedOneIsRoundedAsShown) {
+    precio(5, 1, 1.125);
+    precio(5, 2, 2.5);
+    SvrDat s;
+    PreciosEspeciales p;
+    ASSERT_TRUE(p.Cargar(s, 5));
+    p.Guardar(s);
+    EXPECT_EQ(precios(5), (QStringList{"1=1.125", "2=2.5"}));
+
+    const auto filaDe = [&p](int32_t producto) {
+        for (int i = 0; i < p.Filas().size(); ++i)
+            if (p.Filas().at(i).producto == producto) return i;
+        return -1;
+    };
+    ASSERT_TRUE(p.Cargar(s, 5));
+    const int fila = filaDe(2);
+    p.Escribir(fila, "1.125");
+    EXPECT_TRUE(p.Filas().at(fila).Editada());
+    p.Dejar(fila);
+    EXPECT_EQ(p.Filas().at(fila).precio, "1.13");
+    p.Guardar(s);
+    EXPECT_EQ(precios(5), (QStringList{"1=1.125", "2=1.13"}));
+
+    // typed back to the text it showed: still typed, so rounded
+    ASSERT_TRUE(p.Cargar(s, 5));
+    const int otra = filaDe(1);
+    p.Escribir(otra, "1.13");
+    p.Guardar(s);
+    EXPECT_EQ(precios(5), (QStringList{"1=1.13", "2=1.13"}));
+}

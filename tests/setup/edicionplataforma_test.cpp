@@ -72,14 +72,20 @@ TEST_F(EdicionPlataformaTest, SlotsDecodeAndEncode) {
         {Variant(int16_t(7)), {0, ""}, Variant()}, // no such line printer: none
         {Variant("W5"), {win, "PDF"}, Variant("W0")},
         {Variant("Oficina"), {win, "Oficina"}, Variant("Oficina")},
-        {Variant("Borrada"), {win, ""}, Variant("W0")}, // a printer the system lost
+        {Variant("Borrada"), {win, "Borrada"}, Variant("Borrada")}, // not listed by this station now
     };
     for (const Caso& c : casos) {
         const Ranura r = LeerRanura(c.guardado, 2, sistema);
         EXPECT_EQ(r, c.abre) << Utilidades::TextoDe(c.guardado).toStdString();
         EXPECT_EQ(ValorRanura(r, 2, sistema), c.guarda) << Utilidades::TextoDe(c.guardado).toStdString();
+        EXPECT_EQ(NoEncontrada(r, sistema), c.guardado == Variant("Borrada"))
+            << Utilidades::TextoDe(c.guardado).toStdString();
     }
-    EXPECT_EQ(ValorRanura({win, "Oficina"}, 2, ImpresorasWindows{}), Variant("W0")); // no system printer
+    // no system printer listed: a named slot keeps its name, the default stays the default
+    EXPECT_EQ(ValorRanura({win, "Oficina"}, 2, ImpresorasWindows{}), Variant("Oficina"));
+    EXPECT_EQ(ValorRanura(LeerRanura(Variant("W0"), 2, ImpresorasWindows{}), 2, ImpresorasWindows{}),
+              Variant("W0"));
+    EXPECT_EQ(EntradaNoEncontrada("Borrada"), "Borrada (no encontrada en este puesto)");
     EXPECT_EQ(ValorRanura({-1, ""}, 2, sistema), Variant());
 }
 

@@ -27,7 +27,7 @@ const FilaGrupo kGrupos[] = {
     {"BrwCli", 4, {}},       {"BrwPrd", 4, {}},        {"BrwPrv", 4, {}},       {"BrwTrp", 4, {}},
     {"BrwAux", 4, {}},       {"BrwVeh", 8, {}},        {"cfgASCII", 21, {}},    {"CfgLins", 3, {}},
     {"CfgObli", 112, {}},    {"cfgtaras", 17, {0}},    {"cfgtrans", 22, {0}},   {"NvaMask", 4, {0}},
-    {"EdiMask", 10, {0}},    {"EdMaskWrd", 8, {0, 1}}, {"EdiPlata", 40, {}},    {"EdiSeries", 4, {}},
+    {"EdiMask", 10, {0}},    {"EdMaskWrd", 8, {0, 1}}, {"EdiPlata", 41, {}},    {"EdiSeries", 4, {}},
     {"EditCli", 6, {}},      {"editcom", 16, {}},      {"EditImp", 5, {}},      {"EditInd", 33, {}},
     {"EditRep", 4, {}},      {"EditPrd", 11, {}},      {"EditPrv", 5, {}},      {"EditTrp", 5, {}},
     {"EditAux", 5, {}},      {"EditVeh", 15, {}},      {"EdUnaLin", 2, {0}},    {"impfmt", 1, {}},
@@ -83,7 +83,7 @@ TEST_F(TextosBaseTest, BuiltInTextsAreExactlyTheListedOnes) {
             if (!t.isEmpty())
                 h.addData((QString::number(g) + u'\t' + QString::number(n) + u'\t' + t + u'\n').toUtf8());
         }
-    EXPECT_EQ(h.result().toHex(), QByteArray("ecc1a23bc63f25e9ad0e1d73c9240de66624aaf8")) << h.result().toHex().toStdString();
+    EXPECT_EQ(h.result().toHex(), QByteArray("191519f35862af52f07ea2308a81cf76864166bd")) << h.result().toHex().toStdString();
 }
 
 TEST_F(TextosBaseTest, TextsKeepBlanksAccentsAndApostrophes) {

@@ -104,12 +104,15 @@ Precios::Precios(QWidget* amo) : QWidget(amo, Qt::Window), m_servicio(std::make_
     connect(txEd, &QLineEdit::textChanged, this, [this](const QString& t) {
         const int f = FilaActual();
         if (m_suprimir || f < 0) return;
-        m_datos.Filas()[f].precio = t;
+        m_datos.Escribir(f, t);
         grd->item(f, 2)->setText(t);
     });
-    connect(grd->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_suprimir) colocarEditor();
-    });
+    connect(grd->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex& anterior) {
+                if (m_suprimir) return;
+                dejarFila(anterior.row());
+                colocarEditor();
+            });
     connect(grd->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { colocarEditor(); });
 }
 
@@ -150,6 +153,12 @@ void Precios::irAFila(int fila) {
     grd->setCurrentCell(fila, 2);
     grd->scrollToItem(grd->item(fila, 2));
     colocarEditor();
+}
+
+void Precios::dejarFila(int fila) {
+    if (fila < 0 || fila >= grd->rowCount()) return;
+    m_datos.Dejar(fila);
+    grd->item(fila, 2)->setText(m_datos.Filas().at(fila).precio);
 }
 
 void Precios::colocarEditor() {

@@ -39,6 +39,8 @@ private:
     bool cargar(int32_t Cod);
     void irAFila(int fila);
     void colocarEditor();
+    // The editor left row fila: its cell shows the price as it will be stored.
+    void dejarFila(int fila);
     void guardar();
 
     std::unique_ptr<SvrDat> m_servicio;

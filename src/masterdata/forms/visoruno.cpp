@@ -19,14 +19,16 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 using trebuc::Variant;
 
@@ -40,6 +42,11 @@ QRect pantalla(const QWidget* w) {
 constexpr int kArriba = 64; // top of the grid
 constexpr int kAbajo = 52;  // room under the grid for totals and buttons
 constexpr int kAltoBoton = 28;
+
+// A row's ID as a number, -1 for a row that has none.
+qint64 idDe(const Variant& id) {
+    return id.isNumeric() ? id.toLong() : -1;
+}
 
 } // namespace
 
@@ -92,6 +99,8 @@ void VisorUno::construir() {
     Grid->setModel(m_modelo);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &VisorUno::anotarSeleccion);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { m_ordenSeleccion.clear(); });
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->verticalHeader()->hide();
@@ -294,10 +303,28 @@ void VisorUno::resizeEvent(QResizeEvent* e) {
     m_redimensionando = false;
 }
 
+void VisorUno::anotarSeleccion(const QItemSelection& elegidas, const QItemSelection& dejadas) {
+    for (const QItemSelectionRange& r : dejadas)
+        for (int f = r.top(); f <= r.bottom(); ++f)
+            m_ordenSeleccion.removeAll(idDe(m_modelo->key(f)));
+    for (const QItemSelectionRange& r : elegidas)
+        for (int f = r.top(); f <= r.bottom(); ++f) {
+            const qint64 id = idDe(m_modelo->key(f));
+            if (id >= 0 && !m_ordenSeleccion.contains(id)) m_ordenSeleccion << id;
+        }
+}
+
 QList<Variant> VisorUno::idsSeleccionados() const {
     QList<Variant> ids;
     for (const QModelIndex& i : Grid->selectionModel()->selectedRows())
         ids << m_modelo->key(i.row());
+    // in the order the operator picked them
+    const auto orden = [this](const Variant& id) {
+        const qsizetype n = m_ordenSeleccion.indexOf(idDe(id));
+        return n < 0 ? m_ordenSeleccion.size() : n;
+    };
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](const Variant& a, const Variant& b) { return orden(a) < orden(b); });
     return ids;
 }
 
@@ -326,11 +353,15 @@ void VisorUno::ExportarPesadas() {
         QList<qint64> bm;
         const QList<Variant> ids = idsSeleccionados();
         if (!ids.isEmpty()) {
-            QSet<qint64> buscados;
+            QHash<qint64, qint64> marcas;
             for (const Variant& id : ids)
-                buscados.insert(id.toLong());
+                marcas.insert(idDe(id), -1);
             for (; !rs.Eof(); rs.MoveNext())
-                if (buscados.contains(rs.Value(QStringLiteral("ID")).toLong())) bm << rs.Bookmark();
+                if (auto m = marcas.find(rs.Value(QStringLiteral("ID")).toLong()); m != marcas.end())
+                    *m = rs.Bookmark();
+            // written in the order of the selection, not of the list
+            for (const Variant& id : ids)
+                if (const qint64 m = marcas.value(idDe(id), -1); m >= 0) bm << m;
             if (!bm.isEmpty()) rs.setBookmark(bm.first());
         }
         ExporPes::Ver(rs, bm, this);

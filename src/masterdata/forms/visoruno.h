@@ -5,6 +5,7 @@
 #include "masterdata/hijosbrowse.h"
 #include "masterdata/pesadasvisor.h"
 
+#include <QItemSelection>
 #include <QList>
 #include <QWidget>
 
@@ -62,7 +63,9 @@ private:
     void construir();
     void construirFiltro();
     void colocarTotales();
+    // The IDs of the selected rows, in the order they were selected.
     QList<trebuc::Variant> idsSeleccionados() const;
+    void anotarSeleccion(const QItemSelection& elegidas, const QItemSelection& dejadas);
 
     FiltroPesadas m_filtro;
     dao::Database m_db;
@@ -73,4 +76,5 @@ private:
     bool m_redimensionando = false;
     bool m_cargando = false;
     bool m_avisado = false;
+    QList<qint64> m_ordenSeleccion; // IDs of the selected rows as they were picked
 };

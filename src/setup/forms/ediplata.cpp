@@ -280,8 +280,15 @@ void EdiPlata::LaPlata(int16_t x) {
     for (int t = 0; t < EP::kTickets; ++t) {
         Impresora(t)->setCurrentIndex(p.ranuras[t].impresora);
         ReglaImpresora(t);
-        if (p.ranuras[t].impresora == EP::IndiceWindows(UltimaImpresora()))
-            Windows(t)->setCurrentIndex(m_sistema.nombres.indexOf(p.ranuras[t].windows));
+        if (p.ranuras[t].impresora != EP::IndiceWindows(UltimaImpresora())) continue;
+        const QString& nombre = p.ranuras[t].windows;
+        if (EP::NoEncontrada(p.ranuras[t], m_sistema)) {
+            // kept, and shown as missing here, until the technician picks another
+            Windows(t)->addItem(EP::EntradaNoEncontrada(nombre), nombre);
+            Windows(t)->setCurrentIndex(Windows(t)->count() - 1);
+        } else {
+            Windows(t)->setCurrentIndex(m_sistema.nombres.indexOf(nombre));
+        }
     }
 
     InDispo->clear();
@@ -451,7 +458,9 @@ EP::Pagina EdiPlata::Pagina() const {
     EP::Pagina p;
     p.usos = {UsoEnTar->isChecked(), UsoEnBru->isChecked(), UsoEnSal->isChecked()};
     for (int t = 0; t < EP::kTickets; ++t) {
-        p.ranuras[t] = {Impresora(t)->currentIndex(), CombosModelos::TextoDeCombo(Windows(t))};
+        const QVariant guardada = Windows(t)->currentData();
+        p.ranuras[t] = {Impresora(t)->currentIndex(),
+                        guardada.isValid() ? guardada.toString() : CombosModelos::TextoDeCombo(Windows(t))};
         p.mascaras[t] = Mascara(t)->currentText();
     }
     for (int i = 0; i < sumPes->count(); ++i)

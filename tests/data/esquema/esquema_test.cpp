@@ -197,8 +197,8 @@ TEST_F(EsquemaTest, TheWeighingsQueryNamesTheActiveTableEverywhere) {
     ActualizarConsultaPesadas(db, "PESADA01");
     const QString sql = db.QueryDefs()["QPESA"].SQL();
     EXPECT_FALSE(sql.contains("@TABLA"));
-    EXPECT_EQ(sql.count("PESADA01"), 34); // the three formatted dates name their field twice more
-    EXPECT_EQ(TextoConsultaPesadas().count("@TABLA"), 30);
+    EXPECT_EQ(sql.count("PESADA01"), 36); // the three formatted dates name their field twice more
+    EXPECT_EQ(TextoConsultaPesadas().count("@TABLA"), 32);
     EXPECT_TRUE(TextoConsultaPesadas().endsWith("CODTRP "));
 
     dao::Recordset rs = db.OpenRecordset("QPESA", dao::dbOpenSnapshot);

@@ -96,6 +96,29 @@ TEST_F(VentanaPreciosTest, TypedPricesAreStoredWhenTheCloseBoxCloses) {
     EXPECT_EQ(celdas(p, 2), (QStringList{"12.50", "", ""}));
 }
 
+TEST_F(VentanaPreciosTest, PricesLeftAloneStayAsStoredAndATypedOneIsStoredAsShown) {
+    productos(3);
+    precio(5, 1, 1.125);
+    precio(5, 2, 2.5);
+    const QStringList antes{"1=1.125", "2=2.5"};
+    Precios* p = abrir(5);
+    EXPECT_EQ(celdas(p, 2), (QStringList{"1.13", "2.50", ""}));
+    QTest::keyClick(p->txEd, Qt::Key_Down);
+    QTest::keyClick(p->txEd, Qt::Key_Up);
+    cerrar(p);
+    EXPECT_EQ(precios(5), antes) << "opened, moved about and closed";
+
+    p = abrir(5);
+    QTest::keyClick(p->txEd, Qt::Key_Down);
+    QTest::keyClick(p->txEd, Qt::Key_Backspace);
+    QTest::keyClicks(p->txEd, QStringLiteral("1.125"));
+    EXPECT_EQ(p->grd->item(1, 2)->text(), QStringLiteral("1.125"));
+    QTest::keyClick(p->txEd, Qt::Key_Down);
+    EXPECT_EQ(p->grd->item(1, 2)->text(), QStringLiteral("1.13")) << "shown as it will be stored";
+    cerrar(p);
+    EXPECT_EQ(precios(5), (QStringList{"1=1.125", "2=1.13"}));
+}
+
 TEST_F(VentanaPreciosTest, ClearingEveryPriceLeavesTheCustomerWithNone) {
     productos(2);
     precio(5, 1, 4);

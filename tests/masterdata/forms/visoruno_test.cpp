@@ -2,16 +2,21 @@
 
 #include "masterdata/forms/brwprv.h"
 #include "masterdata/forms/visoruno.h"
+#include "printing/forms/exporpes.h"
 #include "printing/forms/flistados.h"
 #include "ui/toolkit/modalbox.h"
 #include "ui/toolkit/querymodel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 using trebuc::Variant;
 
@@ -128,6 +133,52 @@ TEST_F(VisorUnoTest, DeletingTheSelectedRowLeavesTheOneSharingItsNumber) {
     v->BorrarTodo->click();
     EXPECT_EQ(columna("SELECT FCH_SAL FROM PESADA").size(), 1);
     EXPECT_EQ(v->Modelo()->rowCount(), 1);
+}
+
+// Exports what the viewer selects into the file named, pressing the export window's start
+// button once it shows; the lines written.
+QList<QByteArray> exportar(VisorUno* v, const QString& fichero) {
+    General().NombreTexto = fichero;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&espera] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<ExporPes*>(w); e && e->isVisible()) {
+                espera.stop();
+                e->Haz->click();
+            }
+    });
+    espera.start(10);
+    v->Exportar->click(); // back once the export window has closed
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lineas = f.readAll().split('\n');
+    if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+    return lineas;
+}
+
+TEST_F(VisorUnoTest, TheSelectionIsExportedInTheOrderItWasPicked) {
+    for (int n = 1; n <= 3; ++n)
+        pesada(n, at(n), {{"PES_ENT", 20000.0 + n}, {"PES_SAL", 9000.0}});
+    VisorUno* v = visor(Variant(), QString(), 0);
+    ASSERT_EQ(numeros(v), QStringList({"000001", "000002", "000003"}));
+    const QList<QByteArray> todas = exportar(v, dir.file("todas.txt"));
+    ASSERT_EQ(todas.size(), 3) << "no selection: every listed weighing, in the list's order";
+    for (const QByteArray& l : todas)
+        EXPECT_TRUE(l.endsWith('\r'));
+
+    // picked 3, 1, 2
+    for (int fila : {2, 0, 1})
+        QTest::mouseClick(v->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          v->Grid->visualRect(v->Modelo()->index(fila, ColNumero)).center());
+    ASSERT_EQ(v->Grid->selectionModel()->selectedRows().size(), 3);
+    EXPECT_EQ(exportar(v, dir.file("elegidas.txt")), QList<QByteArray>({todas[2], todas[0], todas[1]}));
+
+    // one dropped and picked again goes last
+    QTest::mouseClick(v->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      v->Grid->visualRect(v->Modelo()->index(2, ColNumero)).center());
+    QTest::mouseClick(v->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      v->Grid->visualRect(v->Modelo()->index(2, ColNumero)).center());
+    EXPECT_EQ(exportar(v, dir.file("otra.txt")), QList<QByteArray>({todas[0], todas[1], todas[2]}));
 }
 
 TEST_F(VisorUnoTest, ClosingTellsTheBrowseFormOfItsKindOnly) {

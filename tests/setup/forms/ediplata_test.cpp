@@ -238,3 +238,42 @@ TEST_F(EdiPlataTest, TheCardBehindComesForward) {
 }
 
 } // namespace
+
+TEST_F(EdiPlataTest, APrinterThisStationDoesNotListNowKeepsItsSlot) {
+    struct Caso {
+        const char* que;
+        QStringList sistema;
+    } casos[] = {{"others listed", {"Oficina", "PDF"}}, {"no printer listed at all", {}}};
+    for (const Caso& c : casos) {
+        setListaImpresorasSistema([&c] { return c.sistema; });
+        CfgPlataforma& p = CfgPlataformas()[0];
+        p.ImprTicket[1][1] = p.ImprTicket[1][2] = Variant("Almacén");
+        p.ImprTicket[2][1] = Variant("W0");
+        p.ImprTicket[2][2] = Variant("Etiquetas");
+        p.MaskTicket[2][1] = "";
+        const CfgPlataforma antes = p;
+
+        EdiPlata d;
+        d.LaPlata(0);
+        d.show();
+        EXPECT_EQ(d.ImEn->currentText(), "Windows") << c.que;
+        EXPECT_EQ(d.WnEn->currentText(), "Almacén (no encontrada en este puesto)") << c.que;
+        EXPECT_EQ(d.WnSa[1]->currentText(), "Etiquetas (no encontrada en este puesto)") << c.que;
+        EXPECT_EQ(entradas(d.WnSa[1]), c.sistema + QStringList{"Etiquetas (no encontrada en este puesto)"})
+            << c.que;
+        QTest::mouseClick(d.Acepto, Qt::LeftButton);
+        ASSERT_EQ(d.result(), QDialog::Accepted) << c.que;
+        EXPECT_EQ(CfgPlataformas()[0], antes) << c.que;
+    }
+
+    // only the technician's choice changes it
+    setListaImpresorasSistema([] { return QStringList{"Oficina", "PDF"}; });
+    EdiPlata d;
+    d.LaPlata(0);
+    d.show();
+    d.WnSa[1]->setCurrentIndex(0);
+    QTest::mouseClick(d.Acepto, Qt::LeftButton);
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(CfgPlataformas()[0].ImprTicket[2][2], Variant("Oficina"));
+    EXPECT_EQ(CfgPlataformas()[0].ImprTicket[1][1], Variant("Almacén"));
+}
