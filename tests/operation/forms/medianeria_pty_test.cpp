@@ -8,6 +8,7 @@
 #include "operation/forms/medianeriapantalla.h"
 #include "pantallapty.h"
 #include "support/screenshot.h"
+#include "ui/toolkit/enfocar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,6 +176,12 @@ TEST_F(MedianeriaPty, TheOnlyPartnerOfAnExitTakesTheWholeNet) {
     ASSERT_NE(med, nullptr);
     EXPECT_EQ(med->PorCto->text(), QStringLiteral("100"));
     EXPECT_FALSE(med->OpMed->isChecked());
+    // the exit's data: the first field left empty takes the focus, the exit can be pressed
+    auto* enfocada = qobject_cast<QLineEdit*>(area()->foco().ControlEnfocado());
+    ASSERT_NE(enfocada, nullptr);
+    EXPECT_TRUE(enfocada->text().isEmpty()) << qPrintable(enfocada->objectName());
+    EXPECT_NE(enfocada, area()->Caja(Campo::Matri));
+    EXPECT_TRUE(op->Salida->isEnabled());
     clic(op->Salida);
     ASSERT_EQ(n().OperacionEnCurso, TipoOperacion::Salida);
     pesar(54000);

@@ -11,6 +11,7 @@
 #include "setup/forms/cfgrevis.h"
 #include "support/screenshot.h"
 #include "ui/toolkit/enfocar.h"
+#include "ui/toolkit/kyb.h"
 #include "ui/toolkit/modalbox.h"
 
 #include <QApplication>
@@ -76,6 +77,21 @@ TEST_F(OperativaVistaTest, TheDataAreaShowsOnlyWhileAPlatformIsSelected) {
     for (zumbel::Boton* b : {op->EntraTara, op->EntraCarga, op->Cancela})
         EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
     EXPECT_FALSE(saveScreenshot(op.get(), "vista_plataforma_soltada").isEmpty());
+}
+
+TEST_F(OperativaVistaTest, InTouchModeTheKeyboardComesWithTheFirstFieldAndGoesWithTheOperation) {
+    General().TouchScreen = true;
+    General().Plataformas = QList<double>{0};
+    pantalla();
+    EXPECT_FALSE(kyB::Cargado());
+    n().PedirPlataforma(0);
+    ASSERT_TRUE(datosVistos());
+    EXPECT_TRUE(kyB::Cargado()) << "the plate is typed on the screen's keyboard";
+    EXPECT_FALSE(op->frTou->isVisibleTo(op.get())) << "the keyboard is up: no bar to call it";
+    EXPECT_FALSE(saveScreenshot(op.get(), "vista_tactil_teclado").isEmpty());
+    n().Cancela();
+    EXPECT_FALSE(kyB::Cargado()) << "the operation ended";
+    EXPECT_FALSE(datosVistos());
 }
 
 TEST_F(OperativaVistaTest, WhileThePanelMovesTheButtonsAreOffAndTheDataHidden) {
