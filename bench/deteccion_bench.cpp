@@ -11,6 +11,7 @@
 #include "startup/configplataformas.h"
 #include "startup/general.h"
 #include "startup/programa.h"
+#include "vistanula.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -40,7 +41,7 @@ struct Entorno {
     dao::Database db;
     SinPlataformas plataformas;
     SinEventos eventos;
-    VistaOperativa vista;
+    VistaNula vista;
     std::unique_ptr<NucleoOperativa> nucleo;
 
     explicit Entorno(bool conTaras) {

@@ -16,6 +16,7 @@
 #include "startup/configplataformas.h"
 #include "startup/general.h"
 #include "startup/programa.h"
+#include "vistanula.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -38,6 +39,9 @@ public:
     bool TicketSalida(const trebuc::VariantList&, int16_t) override { return true; }
     void Activa(bool) override {}
     void Tic() override {}
+    int16_t errCnt() const override { return 0; }
+    void MermaActiva(int16_t) override {}
+    void Mermar(int16_t) override {}
     float peso = 0;
 };
 
@@ -61,7 +65,7 @@ struct Banco {
     dao::Database db;
     PlataformasBanco plataformas;
     EventosBanco eventos;
-    VistaOperativa vista;
+    VistaNula vista;
     std::unique_ptr<NucleoOperativa> nucleo;
     QWidget zona;
     std::unique_ptr<PanelesPantalla> paneles;

@@ -108,6 +108,14 @@ void NucleoOperativa::TrasCaptura() {
         NumeroNuevo = true;
         FaseOperacion =
             General().Medianeria >= 1 && Pantalla.OpMed ? Fase::EditandoMedianerias : Fase::RegistrandoSalida;
+        if (FaseOperacion == Fase::RegistrandoSalida && General().Medianeria >= 1) {
+            // a share whose boxes hold no weight takes what was weighed, as after the editor;
+            // the net never changed them while the operation ran
+            if (ValorNumerico(Pantalla.Texto(Campo::PorCto)) == 0)
+                Pantalla.setTexto(Campo::PorCto, texto(numero(PorcentajePendiente)));
+            if (ValorNumerico(Pantalla.Texto(Campo::Parcial)) == 0)
+                Pantalla.setTexto(Campo::Parcial, texto(numero(PesoPendiente)));
+        }
     }
 }
 

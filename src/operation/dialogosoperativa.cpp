@@ -5,7 +5,7 @@ DialogosOperativa* g_dialogos = nullptr;
 } // namespace
 
 DialogosOperativa& Dialogos() {
-    static DialogosOperativa ninguno;
+    static SinDialogos ninguno;
     return g_dialogos ? *g_dialogos : ninguno;
 }
 

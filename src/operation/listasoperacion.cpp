@@ -28,6 +28,8 @@ public:
     }
     void DesmontarTaraMemo() override {}
     bool TaraMemoCargada() const override { return false; }
+    int16_t OpcionesTransitos(int, int, int) override { return 0; }
+    int16_t OpcionesTaras(int, int) override { return 0; }
 };
 
 class EnLista {

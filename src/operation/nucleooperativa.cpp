@@ -64,6 +64,9 @@ NucleoOperativa::NucleoOperativa(const dao::Database& db, PlataformasOperativa& 
     ReaccionesPesos();
     ReaccionesImportes();
     Pantalla.setVisible(Campo::Pes, false);
+    // a share's boxes are locked while no partner is named
+    Pantalla.setBloqueado(Campo::PorCto, true);
+    Pantalla.setBloqueado(Campo::Parcial, true);
     VaciarBuffer();
 }
 

@@ -83,8 +83,8 @@ void NucleoOperativa::Escape() {
     }
     EscapeAplazado = false;
     if (TestigoVisible) {
-        TestigoVisible = false;
-        Almacen.RetiradaTransito();
+        // as the operator's Esc: the token undrawn, its transit withdrawn and the count shown
+        RetirarTestigo();
         m_vista.RefrescarTransitos();
     } else if (FaseOperacion != Fase::EsperandoDespeje) {
         if (Pantalla.Visible(Campo::Pes)) {

@@ -23,7 +23,7 @@ public:
     // The latched indicator error, 0 none.
     virtual int16_t cdEr() const = 0;
     // Consecutive indicator errors, at most ToleranciaErrores.
-    virtual int16_t errCnt() const { return 0; }
+    virtual int16_t errCnt() const = 0;
     // FaseImpresion of the last ticket handed over.
     virtual int16_t ResultImp() const = 0;
     // Hand the ticket's field values to entry (exit) printer tob (1 or 2); false when the
@@ -35,9 +35,9 @@ public:
     // One tick of the main timer.
     virtual void Tic() = 0;
     // One deduction unit more (+1), less (-1) on the published weight, or none (0).
-    virtual void MermaActiva(int16_t paso) { (void)paso; }
+    virtual void MermaActiva(int16_t paso) = 0;
     // A deduction of X (per mil, signed) sent to the indicators that take one.
-    virtual void Mermar(int16_t X) { (void)X; }
+    virtual void Mermar(int16_t X) = 0;
 };
 
 // The platforms' objects, by number 0 to 7: one while the platform has a panel or is reprinted.
@@ -65,57 +65,48 @@ public:
 };
 
 // What the screen draws when the core says so. The texts and flags of the data fields are not
-// here: the view reads them from DatosPantalla when it is told they changed. Every hook does
-// nothing unless the view has something to draw for it.
+// here: the view reads them from DatosPantalla when it is told they changed. Every hook is pure:
+// a view that leaves one out does not build, so nothing the core decides goes unshown.
 class VistaOperativa {
 public:
     virtual ~VistaOperativa() = default;
     // Panels placed at once (no animation), and one animation step of every panel.
-    virtual void RefrescarPaneles() {}
-    virtual void AnimarPaneles() {}
+    virtual void RefrescarPaneles() = 0;
+    virtual void AnimarPaneles() = 0;
     // Blinking of the live weight, of the panels' alarms and of the clearing sign.
-    virtual void ParpadearPeso() {}
-    virtual void ParpadearAlarmas() {}
-    virtual void ParpadearDespeje() {}
+    virtual void ParpadearPeso() = 0;
+    virtual void ParpadearAlarmas() = 0;
+    virtual void ParpadearDespeje() = 0;
     // One flight step of the transit token.
-    virtual void VueloTestigo() {}
+    virtual void VueloTestigo() = 0;
     // The live weight in its colour of a weighing under way (true) or its usual one (false).
-    virtual void ColorPesoVivo(bool X) { (void)X; }
+    virtual void ColorPesoVivo(bool X) = 0;
     // The clearing sign of platform ptf's panel hidden.
-    virtual void OcultarDespeje(int16_t ptf) { (void)ptf; }
+    virtual void OcultarDespeje(int16_t ptf) = 0;
     // Platform ptf taken for an operation, or let go (abortada: the truck drives back).
-    virtual void PlataformaSeleccionada(int16_t ptf) { (void)ptf; }
-    virtual void PlataformaLiberada(int16_t ptf, bool abortada) {
-        (void)ptf;
-        (void)abortada;
-    }
+    virtual void PlataformaSeleccionada(int16_t ptf) = 0;
+    virtual void PlataformaLiberada(int16_t ptf, bool abortada) = 0;
     // The field at place ix of the focus ring focused (DatosPantalla::PosicionFoco holds it).
-    virtual void EnfocarCampo(int16_t ix) { (void)ix; }
+    virtual void EnfocarCampo(int16_t ix) = 0;
     // The transit token is on the screen (the operator is moving a transit).
-    virtual bool TestigoVisible() const { return false; }
+    virtual bool TestigoVisible() const = 0;
     // The on-screen keyboard closed when it is open.
-    virtual void DescargarTeclado() {}
+    virtual void DescargarTeclado() = 0;
     // The open transit list reloaded; the transit counters and the bottom buttons refreshed.
-    virtual void RefrescarTransitos() {}
-    virtual void RefrescarBotonera() {}
-    // The focus on the first empty data field; the bottom button bar enabled or disabled.
-    virtual void EnfocarPrimeroVacio() {}
-    virtual void HabilitarBotonera(bool X) { (void)X; }
+    virtual void RefrescarTransitos() = 0;
+    virtual void RefrescarBotonera() = 0;
+    // The focus on the first empty data field; the operation buttons usable or not
+    // (PanelesOperativa::BotoneraHabilitada holds it).
+    virtual void EnfocarPrimeroVacio() = 0;
+    virtual void HabilitarBotonera(bool X) = 0;
     // The data area laid out for the mode of the platform just selected; the focus on its
     // first field.
-    virtual void DisponerDatos() {}
-    virtual void EnfocarPrimero() {}
+    virtual void DisponerDatos() = 0;
+    virtual void EnfocarPrimero() = 0;
     // The shares editor, modal, on tabla from row ix: falta kg and pc % are still to share of
     // a net of neto kg. False when the operator cancelled it.
     virtual bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const trebuc::Variant& pc,
-                              int32_t neto) {
-        (void)tabla;
-        (void)ix;
-        (void)falta;
-        (void)pc;
-        (void)neto;
-        return false;
-    }
+                              int32_t neto) = 0;
 };
 
 // The pickers of the operating screen's bottom strip, as the core and the screen reach them.
@@ -136,16 +127,7 @@ public:
     virtual bool TaraMemoCargada() const = 0;
     // The column options of the transit list (at x, y pixels on the screen, over a button
     // ancho wide) and of the memorised-vehicle list: 2 when applied and the list is to be
-    // shown now; 0 while no options window is installed.
-    virtual int16_t OpcionesTransitos(int x, int y, int ancho) {
-        (void)x;
-        (void)y;
-        (void)ancho;
-        return 0;
-    }
-    virtual int16_t OpcionesTaras(int x, int y) {
-        (void)x;
-        (void)y;
-        return 0;
-    }
+    // shown now, 1 applied, 0 cancelled.
+    virtual int16_t OpcionesTransitos(int x, int y, int ancho) = 0;
+    virtual int16_t OpcionesTaras(int x, int y) = 0;
 };

@@ -90,9 +90,8 @@ void TeclasOperativa::TeclaEsc(int16_t& KeyCode) {
     if (m_n.TestigoVisible) {
         if (!m_n.Paneles.DatosVisibles) return;
         KeyCode = 0;
-        m_n.TestigoVisible = false;
+        m_n.RetirarTestigo();
         m_p.TestigoRetirado();
-        m_n.Almacen.RetiradaTransito();
     } else if (m_n.FaseOperacion == Fase::EsperandoDespeje) {
         KeyCode = 0;
         m_n.FaseOperacion = Fase::Finalizando;
@@ -122,7 +121,10 @@ void TeclasOperativa::TeclaFuncion(int16_t& KeyCode, int16_t Shift) {
         return;
     }
     const DatosPantalla& d = m_n.Pantalla;
-    const auto usable = [&d](Campo c) { return d.Visible(c) && d.Habilitado(c); };
+    // as the button: not while the column is off (its panel still on the way)
+    const auto usable = [&](Campo c) {
+        return d.Visible(c) && d.Habilitado(c) && m_n.Paneles.BotoneraHabilitada;
+    };
     switch (f) {
     case 0:
     case 1:

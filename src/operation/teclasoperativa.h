@@ -27,11 +27,11 @@ public:
     // The chooser among the platforms of lista, beside the entries button; -1 none chosen.
     virtual int16_t ElegirPlataforma(const trebuc::Variant& lista) = 0;
     // The manual weight box opened: put over the live weight, focused, its text selected.
-    virtual void PesoManualAbierto() {}
-    // The transit token taken off the screen (its drag ended).
-    virtual void TestigoRetirado() {}
+    virtual void PesoManualAbierto() = 0;
+    // The transit token taken off the screen by Esc, with its transit.
+    virtual void TestigoRetirado() = 0;
     // The scene picture turned round.
-    virtual void EscenaCambiada() {}
+    virtual void EscenaCambiada() = 0;
 };
 
 class TeclasOperativa {

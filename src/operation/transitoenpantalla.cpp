@@ -94,5 +94,6 @@ void NucleoOperativa::TransitoAPantalla(dao::Recordset& rs) {
     d.setVisible(Campo::imFa, true);
     d.setTexto(Campo::DosfNeto, FormatoPeso(Variant(numero(rs.Value(QStringLiteral("NETOFINAL"))))));
     m_vista.EnfocarPrimeroVacio();
+    Paneles.BotoneraHabilitada = true;
     m_vista.HabilitarBotonera(true);
 }

@@ -73,6 +73,7 @@ void NucleoOperativa::VehiculoAPantalla(dao::Recordset& rs) {
     }
     const Variant neto = rs.Value(QStringLiteral("NETOFINAL"));
     d.setTexto(Campo::DosfNeto, FormatoPeso(neto.isNull() || neto.isEmpty() ? Variant(0.0) : neto));
+    Paneles.BotoneraHabilitada = true;
     m_vista.HabilitarBotonera(true);
 }
 

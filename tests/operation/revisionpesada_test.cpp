@@ -12,7 +12,7 @@ namespace Fase = FaseOperacion;
 namespace {
 
 // The review list and the editor answer what the test scripts; each records its calls.
-class DialogosPrueba : public DialogosOperativa {
+class DialogosPrueba : public SinDialogos {
 public:
     int32_t SeleccionRevision(int16_t& m) override {
         ++listas;

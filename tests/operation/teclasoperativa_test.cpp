@@ -27,6 +27,7 @@ public:
     }
     void PesoManualAbierto() override { llamadas << QStringLiteral("PesoManualAbierto"); }
     void TestigoRetirado() override { llamadas << QStringLiteral("TestigoRetirado"); }
+    void EscenaCambiada() override { llamadas << QStringLiteral("EscenaCambiada"); }
     bool visibles[3] = {true, true, true};
     int16_t eleccion = -1;
     QStringList llamadas;
@@ -105,6 +106,11 @@ TEST_F(TeclasTest, FunctionKeysArePlatformKeysUntilAPlatformIsInOperation) {
 
     ASSERT_TRUE(n().SeleccionarPlataforma(0, false));
     n().Pantalla.setTexto(Campo::Matri, QStringLiteral("1234BCD"));
+    if (!n().Paneles.DatosVisibles) {
+        EXPECT_FALSE(pulsar(T::kF1 + 1)) << "the panel is still on its way";
+        for (int i = 0; i < 100 && !n().Paneles.DatosVisibles; ++i)
+            n().AnimarPaneles();
+    }
     EXPECT_TRUE(pulsar(T::kF1 + 1));
     EXPECT_EQ(dialogos.preguntas, QStringList{"DecidoImpr 2 0"});
     ASSERT_EQ(n().OperacionEnCurso, TipoOperacion::EntradaCarga);

@@ -28,6 +28,15 @@ public:
         return true;
     }
     void OpcionesRevision() override { preguntas << QStringLiteral("OpcionesRevision"); }
+    int16_t EditarPesada(BuffPes&, bool Entrada) override {
+        preguntas << QStringLiteral("EditarPesada %1").arg(Entrada);
+        return 0;
+    }
+    int32_t SeleccionRevision(int16_t& m) override {
+        preguntas << QStringLiteral("SeleccionRevision");
+        m = 0;
+        return 0;
+    }
     int16_t ElegirPlataforma(const trebuc::Variant&) override {
         preguntas << QStringLiteral("ElegirPlataforma");
         return eleccion;

@@ -29,6 +29,14 @@ public:
     }
     void DesmontarTaraMemo() override { llamadas << QStringLiteral("DesmontarTaraMemo"); }
     bool TaraMemoCargada() const override { return tarasAbierta; }
+    int16_t OpcionesTransitos(int x, int y, int ancho) override {
+        llamadas << QStringLiteral("OpcionesTransitos %1 %2 %3").arg(x).arg(y).arg(ancho);
+        return opciones;
+    }
+    int16_t OpcionesTaras(int x, int y) override {
+        llamadas << QStringLiteral("OpcionesTaras %1 %2").arg(x).arg(y);
+        return opciones;
+    }
 
     QStringList llamadas;
     // The transit list's answer: the action (0 none, 1 exit, 2 edit) on transit number transito.
@@ -37,6 +45,7 @@ public:
     // The memorised-vehicle list's answer.
     bool elegido = false;
     QString vehiculo; // the chosen vehicle's code
+    int16_t opciones = 0; // the column options' answer
     bool transitosAbierta = false, tarasAbierta = false;
     std::function<void()> alAbrir;
 };

@@ -1,5 +1,6 @@
 #include "operation/forms/dialogospantalla.h"
 
+#include "compat/trebuc/utilidades.h"
 #include "controls/roundbutton/boton.h"
 #include "dialogs/forms/entramerma.h"
 #include "dialogs/forms/revisar.h"
@@ -7,6 +8,9 @@
 #include "operation/forms/elegirptf.h"
 #include "operation/forms/operativa.h"
 #include "printing/forms/imprsino.h"
+#include "setup/forms/cfgrevis.h"
+
+#include <QTimer>
 
 namespace {
 Operativa* pantalla() {
@@ -33,6 +37,22 @@ int16_t DialogosPantalla::EditarPesada(BuffPes& bff, bool Entrada) {
 
 int32_t DialogosPantalla::SeleccionRevision(int16_t& m) {
     return Revisar::Seleccion(m, pantalla());
+}
+
+void DialogosPantalla::OpcionesRevision() {
+    Operativa* op = pantalla();
+    cfgRevis d(op);
+    auto colocar = [&d, op] {
+        if (!op || !op->RepeTik) return;
+        const int encima = qRound(400 / Utilidades::TwipsPixelY());
+        const QPoint boton = op->RepeTik->mapToGlobal(QPoint(0, 0));
+        const QRect marco = d.frameGeometry();
+        d.move(boton.x() + op->RepeTik->width() - marco.width(), boton.y() - encima - marco.height());
+    };
+    colocar();
+    // again once shown, by the size its frame really has
+    QTimer::singleShot(0, &d, colocar);
+    d.exec();
 }
 
 bool DialogosPantalla::EntraMerma(int16_t& X) {

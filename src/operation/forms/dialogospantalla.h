@@ -15,6 +15,9 @@ public:
     bool EntraMerma(int16_t& X) override;
     int16_t EditarPesada(BuffPes& bff, bool Entrada) override;
     int32_t SeleccionRevision(int16_t& m) override;
+    // The columns of the past weighings' list, over the review button: its right edge on the
+    // button's, its bottom 400 twips above the button's top.
+    void OpcionesRevision() override;
     // The chooser stands with its corner at the entry button's right edge, just above the base
     // panel.
     int16_t ElegirPlataforma(const trebuc::Variant& lista) override;

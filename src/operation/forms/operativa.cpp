@@ -69,6 +69,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     });
     for (int c = 0; c < DatosPantalla::kCampos; ++c)
         MostrarCampo(static_cast<Campo>(c));
+    PrepararVista();
 }
 
 void Operativa::resizeEvent(QResizeEvent* e) {

@@ -23,6 +23,7 @@
 #include <memory>
 
 class EscenaPantalla;
+class MedianeriaPantalla;
 class IconoBandeja;
 class ListasPantalla;
 class PanelesPantalla;
@@ -144,6 +145,38 @@ public:
     QWidget* frTou = nullptr;
     QLabel* imTou = nullptr;
     void Toca_ClickIzq();
+
+    // ---- the core's view hooks and the split-load boxes (operativa_vista.cpp) ----
+    void RefrescarPaneles() override;
+    void AnimarPaneles() override;
+    void ParpadearPeso() override;
+    void ParpadearAlarmas() override;
+    void ParpadearDespeje() override;
+    void VueloTestigo() override;
+    void OcultarDespeje(int16_t ptf) override;
+    void PlataformaSeleccionada(int16_t ptf) override;
+    void PlataformaLiberada(int16_t ptf, bool abortada) override;
+    void DescargarTeclado() override;
+    void RefrescarTransitos() override;
+    void EnfocarPrimeroVacio() override;
+    void HabilitarBotonera(bool X) override;
+    void EnfocarPrimero() override;
+    // The token taken off by Esc: undrawn, and the transit list and count anew.
+    void TestigoRetirado();
+    // The data area (GalletaDatos with the weights strip) shown or hidden: the focus ring starts
+    // again, and in touch mode the keyboard and the picker follow.
+    void setDatosVisibles(bool X);
+    // The split-load boxes: OpMed, PorCto and Parcial.
+    MedianeriaPantalla* frMed = nullptr;
+
+private:
+    void PrepararVista();
+    // The data area, the button column and the split boxes made to follow the panels' state.
+    void SeguirPaneles();
+    // Button c of the column may be pressed: the core's flag, and the column is on.
+    bool BotonUsable(Campo c) const;
+    int m_datosAplicados = -1; // the data area's state last applied, -1 none yet
+    int m_botoneraAplicada = -1;
 
 Q_SIGNALS:
     // A field of the data-entry model changed its text or a flag.

@@ -199,7 +199,7 @@ void Operativa::MostrarCampo(Campo c) {
                                                 : nullptr;
     if (!b) return;
     const DatosPantalla& d = m_nucleo->Pantalla;
-    b->setEnabled(d.Habilitado(c));
+    b->setEnabled(BotonUsable(c));
     b->setVisible(d.Visible(c));
 }
 

@@ -39,7 +39,7 @@ void Operativa::MostrarEscena() {
     const bool X = d.EntradaCargada;
     Escena->setInvertida(X);
     Escena->setVisible(d.Visible(Campo::Escena));
-    Escena->setEnabled(d.Habilitado(Campo::Escena));
+    Escena->setEnabled(BotonUsable(Campo::Escena));
     if (!Galleta2) return;
     // with no transit the live weight takes the entry weight's line when the truck came in
     // loaded, so the gross always reads on top

@@ -62,6 +62,7 @@ public:
     void AccesoPortal() override { m_op.AbrirPortal(); }
     void SiguienteSerie() override { m_op.SiguienteSerie(); }
     void EscenaCambiada() override { m_op.MostrarEscena(); }
+    void TestigoRetirado() override { m_op.TestigoRetirado(); }
     int16_t ElegirPlataforma(const trebuc::Variant& lista) override {
         return Dialogos().ElegirPlataforma(lista);
     }

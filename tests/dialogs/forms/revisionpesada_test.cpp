@@ -65,7 +65,7 @@ protected:
         return db.OpenRecordset("SELECT PES_SAL FROM PESADA", dao::dbOpenSnapshot).Value(0).toLong();
     }
     // the screen's dialogs on their windows
-    struct : DialogosOperativa {
+    struct : SinDialogos {
         int16_t EditarPesada(BuffPes& bff, bool Entrada) override { return UnaPesada::Editar(bff, Entrada, nullptr); }
         int32_t SeleccionRevision(int16_t& m) override { return Revisar::Seleccion(m, nullptr); }
     } dialogos;

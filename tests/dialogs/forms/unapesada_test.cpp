@@ -276,7 +276,7 @@ TEST_F(UnaPesadaPrueba, TheDialogsPortOpensTheEditor) {
     BuffPes b;
     cargar(b);
     EXPECT_EQ(EditarPesada(b, false), RespuestaEdicion::Cancelar); // none installed
-    struct : DialogosOperativa {
+    struct : SinDialogos {
         int16_t EditarPesada(BuffPes& bff, bool Entrada) override { return UnaPesada::Editar(bff, Entrada, nullptr); }
     } dialogos;
     setDialogos(&dialogos);

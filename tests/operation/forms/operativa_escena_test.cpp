@@ -25,9 +25,12 @@ protected:
         if (kyB::Cargado()) kyB::Descargar();
         PantallaPrueba::TearDown();
     }
-    // An exit selected, no transit loaded: the scene is up.
+    // An exit selected, no transit loaded: the scene is up. Its buttons are usable as once a
+    // transit is put on the screen.
     void salida() {
         ASSERT_TRUE(n().SeleccionarPlataforma(0, true));
+        n().Paneles.BotoneraHabilitada = true;
+        op->HabilitarBotonera(true);
         ASSERT_TRUE(op->Escena->isVisibleTo(op.get()));
     }
     void f6() {
@@ -137,13 +140,6 @@ TEST_F(BarraToqueTest, TheBarCallsTheKeyboardAndComesBackWhenItCloses) {
     ASSERT_NE(op->frTou, nullptr);
     auto* fondo = op->findChild<QWidget*>(QStringLiteral("frbottm"));
     ASSERT_NE(fondo, nullptr);
-    // at the lower right of the data area's last row, short of the base panel
-    const QRect barra(op->frTou->mapTo(op.get(), QPoint(0, 0)), op->frTou->size());
-    const QRect fila(fondo->mapTo(op.get(), QPoint(0, 0)), fondo->size());
-    EXPECT_LE(barra.right(), fila.right());
-    EXPECT_LE(barra.bottom(), fila.bottom());
-    EXPECT_LT(barra.bottom(), op->PanelBase->y());
-    EXPECT_GE(barra.right(), op->GalletaDatos->geometry().right() - 1);
 
     // no data area shown: a tap does nothing
     clic(op->frTou);
@@ -151,6 +147,16 @@ TEST_F(BarraToqueTest, TheBarCallsTheKeyboardAndComesBackWhenItCloses) {
 
     ASSERT_TRUE(n().SeleccionarPlataforma(0, false));
     ASSERT_TRUE(n().Paneles.DatosVisibles);
+    // the plate takes the focus, and in touch mode the keyboard comes up for it
+    EXPECT_TRUE(kyB::Cargado());
+    kyB::Descargar();
+    // at the lower right of the data area's last row, short of the base panel
+    const QRect barra(op->frTou->mapTo(op.get(), QPoint(0, 0)), op->frTou->size());
+    const QRect fila(fondo->mapTo(op.get(), QPoint(0, 0)), fondo->size());
+    EXPECT_LE(barra.right(), fila.right());
+    EXPECT_LE(barra.bottom(), fila.bottom());
+    EXPECT_LT(barra.bottom(), op->PanelBase->y());
+    EXPECT_GE(barra.right(), op->GalletaDatos->geometry().right() - 1);
     EXPECT_TRUE(op->frTou->isVisibleTo(op.get()));
     EXPECT_EQ(op->childAt(op->frTou->mapTo(op.get(), op->frTou->rect().center()))->window(), op.get());
     EXPECT_TRUE(op->frTou->isAncestorOf(op->childAt(op->frTou->mapTo(op.get(), op->frTou->rect().center()))))

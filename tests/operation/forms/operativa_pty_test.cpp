@@ -53,7 +53,7 @@ TEST_F(OperativaPty, AnEntryIsWeighedAndWrittenFromTheWindow) {
     pesar(0);
     ASSERT_TRUE(hasta([&] { return n().PlataformaEnOperacion < 0; }));
     EXPECT_EQ(n().OperacionEnCurso, 0);
-    EXPECT_TRUE(op->EntraTara->isEnabled());
+    EXPECT_FALSE(op->EntraTara->isEnabled()) << "off until the next panel arrives";
     EXPECT_EQ(mensajes.count(), 0) << qPrintable(mensajes.last().texto);
 }
 

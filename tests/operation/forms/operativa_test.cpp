@@ -104,9 +104,13 @@ TEST_F(OperativaTest, TheOperationButtonsFollowTheCoresFlags) {
     EXPECT_EQ(n().OperacionEnCurso, 0);
     EXPECT_EQ(n().PlataformaEnOperacion, -1);
     EXPECT_EQ(nivel(), 0);
+    // released, the column is off until the next platform's panel arrives
     for (zumbel::Boton* b : {op->EntraTara, op->EntraCarga, op->Salida})
-        EXPECT_TRUE(b->isEnabled()) << qPrintable(b->objectName());
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
     EXPECT_TRUE(n().VehiculoDetectado) << "no detection until the platform empties";
+    n().PedirPlataforma(0);
+    for (zumbel::Boton* b : {op->EntraTara, op->EntraCarga})
+        EXPECT_TRUE(b->isEnabled()) << qPrintable(b->objectName());
 }
 
 TEST_F(OperativaTest, AMissingObligatoryDatumIsRefusedOverTheScreen) {
