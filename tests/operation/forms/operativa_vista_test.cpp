@@ -299,8 +299,19 @@ TEST_F(VistaOperativa, ANameTypedInAReferenceBoxReachesTheLookupWhole) {
         QCoreApplication::postEvent(cliente, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, QString(c)));
     }
     QCoreApplication::postEvent(cliente, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    // a popup that lost the Enter is closed after the keys, so a failure does not hang
+    bool abiertaTrasTeclas = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&abiertaTrasTeclas] {
+            if (MnuRef* m = MnuRef::Abierta(); m && m->isVisible()) {
+                abiertaTrasTeclas = true;
+                m->Cancelar();
+            }
+        },
+        Qt::QueuedConnection);
     QCoreApplication::processEvents();
-    EXPECT_EQ(MnuRef::Abierta(), nullptr) << "the Enter typed last accepts the name";
+    EXPECT_FALSE(abiertaTrasTeclas) << "the Enter typed last accepts the name";
     EXPECT_EQ(n().Pantalla.Texto(Campo::cdCli), QStringLiteral("000007"));
     EXPECT_EQ(n().Pantalla.Texto(Campo::LbCli), QStringLiteral("ARENA SL"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")), 2) << "no new customer";
