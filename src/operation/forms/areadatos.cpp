@@ -82,8 +82,8 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
     nuevaCaja(Campo::txRemq, f, QRect(256, 4, 130, 22));
     m_titulos[FilaMatricula]->setObjectName(QStringLiteral("TtMatri"));
 
-    static const char* const kReferencias[][2] = {{"frCli", "TtCli"}, {"frPrv", "TtPrv"}, {"frPrd", "TtPrd"},
-                                                  {"frTrp", "TtTrp"}};
+    static const char* const kReferencias[][2] = {
+        {"frCli", "TtCli"}, {"frPrv", "TtPrv"}, {"frPrd", "TtPrd"}, {"frTrp", "TtTrp"}};
     for (int16_t tipo = 1; tipo <= 10; ++tipo) {
         const bool fija = tipo <= 4;
         // the auxiliary references' titles carry their singular name for "@S"

@@ -1,9 +1,10 @@
 #pragma once
 // GalletaDatos: the data-entry area of the operating screen, one row per datum in use (plate
 // and trailer, the ten references, shrinkage, valuation, the bottom row with the number of the
-// transit on the screen). Titles and captions are the catalogue's texts of the screen's group. Its boxes and labels
-// show the fields of the core's DatosPantalla and hand back what the operator types; the
-// reference reactions (CamposReferencia) do the rest. It keeps no weighing data.
+// transit on the screen). Titles and captions are the catalogue's texts of the screen's group.
+// Its boxes and labels show the fields of the core's DatosPantalla and hand back what the
+// operator types; the reference reactions (CamposReferencia) do the rest. It keeps no weighing
+// data.
 //
 // The screen owns the model's one observer: it passes every change on to Refrescar.
 #include "operation/datospantalla.h"

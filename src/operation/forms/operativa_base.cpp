@@ -7,8 +7,8 @@
 #include "operation/forms/operativa.h"
 #include "operation/forms/panelespantalla.h"
 #include "operation/nucleooperativa.h"
-#include "startup/bloques.h"
 #include "setup/portal.h"
+#include "startup/bloques.h"
 #include "startup/catalogotextos.h"
 #include "startup/edicion.h"
 #include "startup/forms/salirprograma.h"
@@ -48,7 +48,8 @@ zumbel::Boton* nuevoBoton(QWidget* padre, const char* nombre, const QString& tex
 // As wide as its caption needs, never narrower than a square.
 void ajustarAncho(zumbel::Boton* b) {
     const QString caption = b->Caption();
-    const int texto = caption.isEmpty() ? 0 : QFontMetrics(b->font()).size(Qt::TextShowMnemonic, caption).width();
+    const int texto =
+        caption.isEmpty() ? 0 : QFontMetrics(b->font()).size(Qt::TextShowMnemonic, caption).width();
     b->resize(std::max(kLadoBoton, texto + 2 * kMargenCaption), kLadoBoton);
 }
 
@@ -192,7 +193,8 @@ void Operativa::AplicarTextosBase() {
     Trans->setToolTipText(texto(29));
     oculto->setToolTipText(texto(29));
     Entradas->setToolTipText(texto(30));
-    for (zumbel::Boton* b : {EntraTara, EntraCarga, Salida, Cancela, RepeTik, m_masCosas, Trans, Entradas, TarasMe})
+    for (zumbel::Boton* b :
+         {EntraTara, EntraCarga, Salida, Cancela, RepeTik, m_masCosas, Trans, Entradas, TarasMe})
         ajustarAncho(b);
     oculto->setGeometry(Trans->geometry());
 }

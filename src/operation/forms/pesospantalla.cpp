@@ -139,8 +139,9 @@ void PesosPantalla::Colocar() {
     const bool cruzar = d.EntradaCargada && d.BtoEntTransito.isNull();
     const int corrimiento = salida ? 0 : arribaLinea(0) - arribaLinea(2);
     const auto enLinea = [corrimiento](QWidget* w, int n) { w->move(w->x(), arribaLinea(n) + corrimiento); };
-    for (QWidget* w : {static_cast<QWidget*>(lbNeto), static_cast<QWidget*>(lbPeso), static_cast<QWidget*>(lbNeto2),
-                       static_cast<QWidget*>(Neto1), static_cast<QWidget*>(Neto2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lbNeto), static_cast<QWidget*>(lbPeso), static_cast<QWidget*>(lbNeto2),
+          static_cast<QWidget*>(Neto1), static_cast<QWidget*>(Neto2)})
         enLinea(w, 2);
     enLinea(lbBru, 0);
     enLinea(lbTar, 1);
@@ -151,7 +152,8 @@ void PesosPantalla::Colocar() {
     lbBru->setVisible(salida && p.VerLbBru);
     lbTar->setVisible(salida && p.VerLbTar);
     lbPeso->setVisible(!salida);
-    for (auto [l, t, c] : {std::tuple{lbNeto, Neto1, Campo::Neto1}, std::tuple{lbNeto2, Neto2, Campo::Neto2}}) {
+    for (auto [l, t, c] :
+         {std::tuple{lbNeto, Neto1, Campo::Neto1}, std::tuple{lbNeto2, Neto2, Campo::Neto2}}) {
         const bool ver = salida && d.Visible(c);
         l->setVisible(ver);
         t->setVisible(ver);

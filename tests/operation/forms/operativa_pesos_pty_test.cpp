@@ -56,7 +56,8 @@ TEST_F(PesosPty, AnExitShowsItsNetsAndItsAmounts) {
     ASSERT_TRUE(n().SeleccionarPlataforma(0, true));
     pesar(54000);
     PesosPantalla& g = *op->Galleta2;
-    ASSERT_TRUE(hasta([&] { return g.Neto1->text() == FormatoPeso(Variant(40000.0)); })) << qPrintable(g.Neto1->text());
+    ASSERT_TRUE(hasta([&] { return g.Neto1->text() == FormatoPeso(Variant(40000.0)); }))
+        << qPrintable(g.Neto1->text());
     QWidget* ventana = op.get();
     EXPECT_TRUE(g.Neto1->isVisibleTo(ventana));
     EXPECT_TRUE(g.lbNeto->isVisibleTo(ventana));

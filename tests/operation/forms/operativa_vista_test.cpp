@@ -29,7 +29,9 @@ QString nombre(const QWidget* w) {
     const auto* b = qobject_cast<const zumbel::Boton*>(w);
     return QStringLiteral("%1 %2 \"%3\" (%4,%5 %6x%7 in %8)")
         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-             l ? l->text() : b ? b->Caption() : QString())
+             l   ? l->text()
+             : b ? b->Caption()
+                 : QString())
         .arg(w->x())
         .arg(w->y())
         .arg(w->width())
@@ -97,7 +99,9 @@ QStringList solapados(QWidget* padre) {
 class VistaOperativa : public PantallaPrueba {
 protected:
     AreaDatos* area() const { return op->findChild<AreaDatos*>(); }
-    PanelPlataforma* panel(int16_t i) const { return op->findChild<PanelPlataforma*>(QStringLiteral("Plata%1").arg(i)); }
+    PanelPlataforma* panel(int16_t i) const {
+        return op->findChild<PanelPlataforma*>(QStringLiteral("Plata%1").arg(i));
+    }
     void tamano(const QSize& s) {
         op->showNormal();
         op->resize(s);
@@ -230,16 +234,18 @@ TEST_F(VistaOperativa, ALanguageFileChangesTheTitlesAndTheWeightCaptions) {
         const char* texto; // nullptr: not in the file
     };
     const Caso casos[] = {
-        {"TtMatri", 7, "&Plate"},      {"TtCli", 8, "&Customer"},  {"TtPrv", 9, nullptr},
-        {"TtTrp", 11, "Carrier"},      {"TtMerma", 22, "Loss:"},   {"TtPrecio", 14, "Pri&ce"},
-        {"lbImporte", 15, nullptr},    {"TtDescto", 16, "Dis&count"}, {"Label14", 17, "Net &amount"},
-        {"lbTotal", 25, "TOT&AL"},     {"lbBru", 5, "Gross"},      {"lbTar", 4, "Tare"},
-        {"lbPeso", 3, "WEIGHT"},       {"lbNeto", 6, "NET"},       {"lbNeto2", 23, "Net after loss"},
+        {"TtMatri", 7, "&Plate"},       {"TtCli", 8, "&Customer"},     {"TtPrv", 9, nullptr},
+        {"TtTrp", 11, "Carrier"},       {"TtMerma", 22, "Loss:"},      {"TtPrecio", 14, "Pri&ce"},
+        {"lbImporte", 15, nullptr},     {"TtDescto", 16, "Dis&count"}, {"Label14", 17, "Net &amount"},
+        {"lbTotal", 25, "TOT&AL"},      {"lbBru", 5, "Gross"},         {"lbTar", 4, "Tare"},
+        {"lbPeso", 3, "WEIGHT"},        {"lbNeto", 6, "NET"},          {"lbNeto2", 23, "Net after loss"},
         {"lbIdentf", 2, "Transit No."},
     };
     QByteArray fichero = "[Operativa]\r\n";
     for (const Caso& c : casos)
-        if (c.texto) fichero += QStringLiteral("%1:%2'\r\n").arg(c.numero, 4, 10, QLatin1Char('0')).arg(c.texto).toLatin1();
+        if (c.texto)
+            fichero +=
+                QStringLiteral("%1:%2'\r\n").arg(c.numero, 4, 10, QLatin1Char('0')).arg(c.texto).toLatin1();
     fichero += "0024:Ref. @S'\r\n0001:Clear the platform'\r\n[]\r\n0283:No UDP weight'\r\n";
     const QString ruta = dir.path() + QStringLiteral("/English.lgj");
     QFile f(ruta);
@@ -296,7 +302,8 @@ TEST_F(VistaOperativa, ANameTypedInAReferenceBoxReachesTheLookupWhole) {
     for (const QChar c : QStringLiteral("ARENA")) {
         const auto k = static_cast<Qt::Key>(c.unicode());
         QCoreApplication::postEvent(cliente, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, QString(c)));
-        QCoreApplication::postEvent(cliente, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(cliente,
+                                    new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, QString(c)));
     }
     QCoreApplication::postEvent(cliente, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
     // a popup that lost the Enter is closed after the keys, so a failure does not hang
