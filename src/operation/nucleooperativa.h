@@ -444,6 +444,9 @@ private:
     void ReaccionesImportes();
     // The change reactions of the typed weights and of the net.
     void ReaccionesPesos();
+    // Platform p lost its weight (latched error): the live weight and the net of an exit on it,
+    // when it is in operation, emptied as for a negative reading.
+    void SinPesoEnOperacion(int16_t p);
     // The nets of the manual weight against the entry weight, and the live weight shown.
     void NetosPesoManual();
 

@@ -20,6 +20,8 @@ namespace {
 size_t ix(int16_t i) {
     return static_cast<size_t>(i);
 }
+// what a panel shows for no valid weight
+const QString kSinPeso = QStringLiteral("---.--- ");
 } // namespace
 
 Variant NucleoOperativa::PlataformasParaEntrada() const {
@@ -121,17 +123,44 @@ void NucleoOperativa::RefresError(int16_t p, int16_t, int16_t) {
     const int16_t tolerancia = General().ToleranciaErrores;
     PanelesOperativa::Panel& pn = Paneles.Paneles[ix(i)];
     const float ancho = n <= 0 ? 0.0f : tolerancia == 0 ? 1.0f : static_cast<float>(n) / tolerancia;
-    if (pn.errores == (n > 0) && pn.anchoErrores == ancho) return;
-    pn.errores = n > 0;
-    pn.anchoErrores = ancho;
-    Paneles.avisar(i);
+    bool cambio = false;
+    if (pn.errores != (n > 0) || pn.anchoErrores != ancho) {
+        pn.errores = n > 0;
+        pn.anchoErrores = ancho;
+        cambio = true;
+    }
+    // a failed exchange leaves the platform without a current weight: the marks go at once, so
+    // a stale weight never looks stable, and once the error is latched the weight goes as well,
+    // shown as no weight (dashes) as a negative reading is; the next complete cycle draws both
+    if (pl && !pl->PesoVigente()) {
+        if (pn.estable || pn.cero) cambio = true;
+        pn.estable = pn.cero = false;
+        pn.redibujar = true;
+        if (pl->cdEr() != 0) {
+            if (pn.peso != kSinPeso) cambio = true;
+            pn.peso = kSinPeso;
+            SinPesoEnOperacion(p);
+        }
+    }
+    if (cambio) Paneles.avisar(i);
+}
+
+void NucleoOperativa::SinPesoEnOperacion(int16_t p) {
+    if (p != PlataformaEnOperacion) return;
+    DatosPantalla& d = Pantalla;
+    if (d.Vacio(Campo::Pes)) d.setTexto(Campo::Peso_A, QString());
+    if (ModoSalida && !TextoNumerico(d.Texto(Campo::Pes))) {
+        d.setTexto(Campo::Neto1, QString());
+        d.setTexto(Campo::Neto2, QString());
+        if (Paneles.VerFrVal) CalcularImportes();
+    }
 }
 
 void NucleoOperativa::RefresPlataforma(bool e, bool n, bool z, float pso, int16_t p) {
     if (!Paneles.Cargada) return;
     const int16_t i = PanelDePlataforma(p);
     if (i < 0) return;
-    const QString texto = n ? QStringLiteral("---.--- ") : FormatoPeso(Variant(pso));
+    const QString texto = n ? kSinPeso : FormatoPeso(Variant(pso));
     const bool cambio = Paneles.PonerPeso(i, texto, e, z);
     DatosPantalla& d = Pantalla;
     if (d.Vacio(Campo::Pes) && p == PlataformaEnOperacion) d.setTexto(Campo::Peso_A, n ? QString() : texto);

@@ -335,6 +335,50 @@ TEST_F(PanelesTest, TheErrorBarGrowsWithTheCountFromItsCentre) {
     EXPECT_TRUE(notados.empty()) << "a platform without a panel";
 }
 
+// A failed exchange takes the marks away at once; a latched error takes the weight too, from the
+// panel and from the weight and nets of the exit in operation; the next cycle draws both again.
+TEST_F(PanelesTest, AFailingIndicatorNeverLeavesAStaleStableWeight) {
+    General().Rendimiento = 1;
+    ASSERT_TRUE(n().CrearPanel(0));
+    PlataformaPrueba& pl = plataformas[0];
+    pl.pesar(30000);
+    ASSERT_TRUE(n().SeleccionarPlataforma(0, true));
+    n().Pantalla.EntradaCargada = false; // the entry weighed the tare
+    n().Pantalla.setTexto(Campo::Peso_E, QStringLiteral("14000"));
+    n().RefresPlataforma(true, false, true, 30000, 0);
+    ASSERT_TRUE(panel(0).estable && panel(0).cero);
+    ASSERT_EQ(texto(Campo::Neto1), peso(16000));
+
+    // one error, not latched: the weight stays, without its marks
+    pl.vigente = false;
+    pl.errores = 1;
+    observar();
+    n().RefresError(0, 0, 6);
+    EXPECT_FALSE(panel(0).estable);
+    EXPECT_FALSE(panel(0).cero);
+    EXPECT_EQ(panel(0).peso, peso(30000));
+    EXPECT_EQ(avisos(n().PanelDePlataforma(0)), 1);
+    EXPECT_EQ(texto(Campo::Peso_A), peso(30000));
+
+    // latched: no weight anywhere
+    pl.errores = 2;
+    pl.error = 6;
+    n().RefresError(0, 0, 6);
+    EXPECT_EQ(panel(0).peso, QStringLiteral("---.--- "));
+    EXPECT_TRUE(texto(Campo::Peso_A).isEmpty());
+    EXPECT_TRUE(texto(Campo::Neto1).isEmpty());
+    EXPECT_TRUE(texto(Campo::Neto2).isEmpty());
+
+    // a complete cycle again: the same weight and flags are drawn anew
+    pl.pesar(30000);
+    n().RefresError(0, 0, 0);
+    n().RefresPlataforma(true, false, true, 30000, 0);
+    EXPECT_TRUE(panel(0).estable && panel(0).cero);
+    EXPECT_EQ(panel(0).peso, peso(30000));
+    EXPECT_EQ(texto(Campo::Neto1), peso(16000));
+    n().LiberarPlataforma(true);
+}
+
 // ---- selection -----------------------------------------------------------------------------------
 
 TEST_F(PanelesTest, AnEntryPlatformForTaresOnlyStacksItsTwoButtonsAndRefusesAnExit) {

@@ -9,6 +9,7 @@
 #include "ui/toolkit/querymodel.h"
 #include "ui/toolkit/rowquery.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -30,6 +31,32 @@ QPointer<MnuRef> s_abierta;
 constexpr QRect kCodigo(8, 8, 70, 24);
 constexpr QRect kNombre(82, 8, 330, 24);
 constexpr int kBotones = 40;
+
+// While the popup is open, the keys that still arrive at its owner's window (typed before the
+// popup took the keyboard) are the rest of the name being typed: they go on into the popup,
+// in the order they came.
+class TeclasDelAmo : public QObject {
+public:
+    TeclasDelAmo(QWidget* amo, MnuRef* popup) : m_ventana(amo ? amo->window() : nullptr), m_popup(popup) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !m_ventana || !m_popup || !m_popup->isVisible() || w->window() != m_ventana) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                        k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+        QWidget* destino = m_popup->focusWidget() ? m_popup->focusWidget() : m_popup->txEnt;
+        QCoreApplication::sendEvent(destino, &copia);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_ventana;
+    QPointer<MnuRef> m_popup;
+};
+
 } // namespace
 
 MnuRef::MnuRef() : QWidget(nullptr, Qt::Dialog) {
@@ -153,6 +180,8 @@ bool MnuRef::Accion(QWidget* amo, int16_t ref, int32_t& Cod, QString& Nom) {
     f->show();
     f->activateWindow();
     f->txEnt->setFocus();
+    TeclasDelAmo reenvio(amo, f);
+    qApp->installEventFilter(&reenvio);
     if (f->isVisible()) espera.exec();
 
     if (elAmo && cliente) cliente->sethWndCpo(nullptr);

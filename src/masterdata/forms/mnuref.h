@@ -3,8 +3,9 @@
 // transporter or auxiliary reference by typing the beginning of its name. The list narrows with
 // each character, the one name left is completed with its tail selected, and its code shows
 // beside the box. Only the form that opened it is disabled while it is open: other windows and
-// their timers go on. With the on-screen keyboard loaded it stands above it and takes its keys
-// through the owner's keyboard target.
+// their timers go on. Keys that still arrive at the owner's window once it is open (typed before
+// the popup took the keyboard) go on into its name box. With the on-screen keyboard loaded it
+// stands above it and takes its keys through the owner's keyboard target.
 #include "compat/dao/dao.h"
 #include "masterdata/reglasmnuref.h"
 #include "operation/selectorreferencia.h"

@@ -26,7 +26,16 @@ constexpr int kAncho = 520;
 constexpr int kAlto = 30;
 constexpr QRect kTitulo(6, 6, 110, 20);
 constexpr QRect kCodigo(120, 4, 80, 22);
-constexpr QRect kNombre(206, 4, 300, 22);
+constexpr QRect kNombre(206, 4, 296, 22);
+// the valuation's second and third columns
+constexpr QRect kRotuloImporte(206, 6, 70, 20);
+constexpr QRect kImporte(278, 4, 96, 22);
+constexpr QRect kRotuloTotal(378, 6, 44, 20);
+constexpr QRect kTotal(424, 4, 80, 22);
+
+QString texto(int32_t n) {
+    return Literal::ObtenerTexto(n, GrupoTextos(u"Operativa"));
+}
 
 int teclaWindows(int qtKey) {
     switch (qtKey) {
@@ -68,23 +77,26 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
     setObjectName(QStringLiteral("GalletaDatos"));
     setAutoFillBackground(true);
 
-    QFrame* f = nuevaFila(FilaMatricula, QStringLiteral("frMatr"), QStringLiteral("Matrícula"));
+    QFrame* f = nuevaFila(FilaMatricula, QStringLiteral("frMatr"), texto(7));
     nuevaCaja(Campo::Matri, f, QRect(120, 4, 130, 22));
     nuevaCaja(Campo::txRemq, f, QRect(256, 4, 130, 22));
     m_titulos[FilaMatricula]->setObjectName(QStringLiteral("TtMatri"));
 
-    static const char* const kReferencias[][3] = {{"frCli", "TtCli", "Cliente"},
-                                                  {"frPrv", "TtPrv", "Proveedor"},
-                                                  {"frPrd", "TtPrd", "Producto"},
-                                                  {"frTrp", "TtTrp", "Transportista"}};
+    static const char* const kReferencias[][2] = {
+        {"frCli", "TtCli"}, {"frPrv", "TtPrv"}, {"frPrd", "TtPrd"}, {"frTrp", "TtTrp"}};
     for (int16_t tipo = 1; tipo <= 10; ++tipo) {
         const bool fija = tipo <= 4;
-        const QString titulo =
-            fija ? QString::fromUtf8(kReferencias[tipo - 1][2]) : General().NombreAuxSingular[tipo - 4];
+        // the auxiliary references' titles carry their singular name for "@S"
+        QString titulo = fija ? texto(7 + tipo) : texto(24);
+        if (!fija) {
+            const QString nombre = General().NombreAuxSingular[tipo - 4];
+            titulo.replace(QStringLiteral("@S"),
+                           nombre.isEmpty() ? QStringLiteral("Referencia %1").arg(tipo - 4) : nombre);
+        }
         f = nuevaFila(static_cast<ReglasCampos::Fila>(FilaCliente + tipo - 1),
                       fija ? QString::fromLatin1(kReferencias[tipo - 1][0])
                            : QStringLiteral("frAux%1").arg(tipo - 4),
-                      titulo.isEmpty() ? QStringLiteral("Referencia %1").arg(tipo - 4) : titulo);
+                      titulo);
         m_titulos[FilaCliente + tipo - 1]->setObjectName(fija ? QString::fromLatin1(kReferencias[tipo - 1][1])
                                                               : QStringLiteral("ttAux%1").arg(tipo - 4));
         Campo caja, etiqueta;
@@ -96,35 +108,56 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
         m_tipos.insert(l, tipo);
     }
 
-    f = nuevaFila(FilaMerma, QStringLiteral("frMer"), QStringLiteral("Merma"));
+    f = nuevaFila(FilaMerma, QStringLiteral("frMer"), texto(22));
     m_titulos[FilaMerma]->setObjectName(QStringLiteral("TtMerma"));
     QLineEdit* merma = nuevaCaja(Campo::txMerma, f, kCodigo);
     merma->setValidator(
         new FiltroCaracteres([](const QString& t) { return TextoAdmitido(t, FiltroMerma); }, merma));
-    nuevaEtiqueta(Campo::Neto1, f, QRect(206, 4, 140, 22));
-    nuevaEtiqueta(Campo::Neto2, f, QRect(356, 4, 140, 22));
 
-    f = nuevaFila(FilaValor, QStringLiteral("frVal"), QStringLiteral("Precio"));
+    // valuation: price, amount and VAT rate; discount, amount after discount and total
+    f = nuevaFila(FilaValor, QStringLiteral("frVal"), texto(14));
     m_titulos[FilaValor]->setObjectName(QStringLiteral("TtPrecio"));
     f->setFixedHeight(2 * kAlto);
     QLineEdit* precio = nuevaCaja(Campo::Precio, f, kCodigo);
     precio->setValidator(
         new FiltroCaracteres([](const QString& t) { return TextoAdmitido(t, FiltroPrecio); }, precio));
-    nuevaEtiqueta(Campo::Importe, f, QRect(206, 4, 140, 22));
-    nuevaEtiqueta(Campo::lbPcIVA, f, QRect(356, 4, 60, 22));
-    auto* descTitulo = new QLabel(QStringLiteral("Descuento"), f);
+    const auto rotulo = [this, f](const char* nombre, int32_t n, const QRect& sitio, Campo c) {
+        auto* l = new QLabel(texto(n), f);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setGeometry(sitio);
+        l->setBuddy(Control(c));
+        return l;
+    };
+    nuevaEtiqueta(Campo::Importe, f, kImporte);
+    rotulo("lbImporte", 15, kRotuloImporte, Campo::Importe);
+    nuevaEtiqueta(Campo::lbPcIVA, f, QRect(kImporte.right() + 4, 4, 50, 22));
+    auto* descTitulo = new QLabel(texto(16), f);
     descTitulo->setObjectName(QStringLiteral("TtDescto"));
     descTitulo->setGeometry(kTitulo.translated(0, kAlto));
     QLineEdit* descuento = nuevaCaja(Campo::Descuento, f, kCodigo.translated(0, kAlto));
     descuento->setValidator(
         new FiltroCaracteres([](const QString& t) { return DescuentoAdmitido(t); }, descuento));
+    descTitulo->setBuddy(descuento);
     m_destinos.insert(descTitulo, descuento);
-    nuevaEtiqueta(Campo::Total, f, QRect(206, 4 + kAlto, 140, 22));
-    nuevaEtiqueta(Campo::TotalOficial, f, QRect(356, 4 + kAlto, 140, 22));
+    nuevaEtiqueta(Campo::Total, f, kImporte.translated(0, kAlto));
+    // the amount after discount comes and goes with its caption
+    m_rotuloTotal = rotulo("Label14", 17, kRotuloImporte.translated(0, kAlto), Campo::Total);
+    nuevaEtiqueta(Campo::TotalOficial, f, kTotal.translated(0, kAlto));
+    rotulo("lbTotal", 25, kRotuloTotal.translated(0, kAlto), Campo::TotalOficial);
+    for (Campo c : {Campo::Importe, Campo::Total, Campo::TotalOficial}) {
+        auto* l = qobject_cast<QLabel*>(Control(c));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 
     m_filas[FilaFondo] = new QFrame(this);
     m_filas[FilaFondo]->setObjectName(QStringLiteral("frbottm"));
     m_filas[FilaFondo]->setGeometry(0, 0, kAncho, 20);
+    // the number of the transit on the screen, in the bottom row
+    m_rotuloIdentf = new QLabel(texto(2), m_filas[FilaFondo]);
+    m_rotuloIdentf->setObjectName(QStringLiteral("lbIdentf"));
+    m_rotuloIdentf->setGeometry(kTitulo.x(), 0, kTitulo.width(), 20);
+    nuevaEtiqueta(Campo::Identf, m_filas[FilaFondo], QRect(kCodigo.x(), 0, kCodigo.width(), 20));
     m_linea = new QFrame(this);
     m_linea->setObjectName(QStringLiteral("lbl"));
     m_linea->setFrameShape(QFrame::HLine);
@@ -162,11 +195,15 @@ QLineEdit* AreaDatos::nuevaCaja(Campo c, QFrame* fila, const QRect& sitio) {
     caja->setGeometry(sitio);
     caja->installEventFilter(this);
     m_controles.insert(int(c), caja);
-    // the first box of a row is the one a press on its title or frame focuses
+    // the first box of a row is the one a press on its title or frame focuses, and the one
+    // its title's access key reaches
     if (!m_destinos.contains(fila)) {
         m_destinos.insert(fila, caja);
         for (QObject* o : fila->children())
-            if (auto* l = qobject_cast<QLabel*>(o)) m_destinos.insert(l, caja);
+            if (auto* l = qobject_cast<QLabel*>(o)) {
+                m_destinos.insert(l, caja);
+                l->setBuddy(caja);
+            }
     }
     connect(caja, &QLineEdit::textEdited, this, [this, c](const QString& t) { m_n.Pantalla.setTexto(c, t); });
     return caja;
@@ -223,6 +260,14 @@ void AreaDatos::Refrescar(Campo c) {
         w->hide();
     else if (w->parentWidget() && !w->property("ocultoPorFila").toBool())
         w->show();
+    if (c == Campo::Total) {
+        m_rotuloTotal->setVisible(!w->isHidden());
+    } else if (c == Campo::Identf) {
+        // only a transit on the screen has a number to show
+        const bool numero = !d.Vacio(c) && !w->isHidden();
+        w->setVisible(numero);
+        m_rotuloIdentf->setVisible(numero);
+    }
 }
 
 void AreaDatos::RefrescarTodo() {

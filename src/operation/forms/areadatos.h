@@ -1,8 +1,10 @@
 #pragma once
 // GalletaDatos: the data-entry area of the operating screen, one row per datum in use (plate
-// and trailer, the ten references, shrinkage, valuation, the bottom row). Its boxes and labels
-// show the fields of the core's DatosPantalla and hand back what the operator types; the
-// reference reactions (CamposReferencia) do the rest. It keeps no weighing data.
+// and trailer, the ten references, shrinkage, valuation, the bottom row with the number of the
+// transit on the screen). Titles and captions are the catalogue's texts of the screen's group.
+// Its boxes and labels show the fields of the core's DatosPantalla and hand back what the
+// operator types; the reference reactions (CamposReferencia) do the rest. It keeps no weighing
+// data.
 //
 // The screen owns the model's one observer: it passes every change on to Refrescar.
 #include "operation/datospantalla.h"
@@ -94,6 +96,8 @@ private:
     std::array<int, ReglasCampos::kFilas> m_altos{};
     int m_topMatricula = 0;
     QFrame* m_linea = nullptr;
+    QLabel* m_rotuloTotal = nullptr;  // Label14, beside the amount after discount
+    QLabel* m_rotuloIdentf = nullptr; // the transit number's caption
     std::unique_ptr<FieldAccess> m_acceso;
     Enfocar* m_foco = nullptr;
     bool m_comprobandoRemolque = false;

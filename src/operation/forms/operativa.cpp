@@ -19,6 +19,7 @@
 #include "startup/instalacion.h"
 #include "startup/objetomarca.h"
 #include "startup/portalservicio.h"
+#include "ui/toolkit/enfocar.h"
 #include "ui/toolkit/enterpass.h"
 #include "ui/toolkit/flatbutt.h"
 #include "ui/toolkit/iconobandeja.h"
@@ -55,6 +56,14 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     // the data-entry fields, bound to the core's model
     m_campos = std::make_unique<CamposReferencia>(*m_nucleo);
     m_area = new AreaDatos(*m_nucleo, *m_campos, GalletaDatos);
+    // the lookup stands over the data area, takes the keys typed on after the first letter and
+    // the on-screen keyboard's, and hands the focus back to the ring
+    m_campos->Amo = m_area;
+    m_campos->Siguiente = [this] {
+        int16_t t = 13;
+        m_area->foco().SaltoFoco(t);
+    };
+    m_campos->Reenfocar = [this] { m_area->foco().ColoresYFoco(); };
     EnlazarToque();
     CrearBase();
     AplicarTextosBase();
@@ -183,7 +192,8 @@ void Operativa::Arranque(bool escon) {
         m_sys->Muestra(windowIcon(), QStringLiteral("Mirvex"));
         hide();
     } else {
-        show();
+        // the main form fills the screen
+        showMaximized();
     }
 }
 
@@ -222,5 +232,7 @@ bool Operativa::EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, con
 void Operativa::DisponerDatos() {
     if (!m_area) return;
     m_area->setGeometry(GalletaDatos->rect());
-    m_area->DisponerDatos(m_nucleo->ModoSalida, GalletaDatos->height());
+    // the operation buttons stand in the bottom panel, not beside the rows: the area is as tall
+    // as its rows, and the weights below it keep the panel's bottom
+    m_area->DisponerDatos(m_nucleo->ModoSalida, 0);
 }

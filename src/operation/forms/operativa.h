@@ -97,6 +97,7 @@ public:
     QWidget* Nota = nullptr;
     QLabel* LbVersion = nullptr;
     QLabel* lbServicio = nullptr;
+    QLabel* lbEspecial = nullptr;
     void DisponerNota();
     // The row laid out and the transit count shown anew.
     void RefrescarBotonera() override;
@@ -210,8 +211,6 @@ private:
     void ColocarBarraToque();
     flatButt* m_toca = nullptr;
     void CrearEscena();
-    int m_arribaPesoA = 0; // the weights' own lines, swapped by the scene
-    int m_arribaPesoE = 0;
     // The base row's captions and tips from the text catalogue.
     void AplicarTextosBase();
     // keys and weights (operativa_teclas.cpp)

@@ -7,16 +7,17 @@
 #include "operation/forms/operativa.h"
 #include "operation/forms/panelespantalla.h"
 #include "operation/nucleooperativa.h"
+#include "setup/portal.h"
 #include "startup/bloques.h"
 #include "startup/catalogotextos.h"
 #include "startup/edicion.h"
-#include "startup/estacionservicio.h"
 #include "startup/forms/salirprograma.h"
 #include "startup/general.h"
 #include "ui/toolkit/gradiente.h"
 #include "ui/toolkit/shapecontrol.h"
 #include "ui/toolkit/transparencia.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kLadoBoton = 72;
 constexpr int kSeparacion = 8;
+// room each side of a caption, clear of the button's rounded corners
+constexpr int kMargenCaption = 10;
 
 zumbel::Boton* nuevoBoton(QWidget* padre, const char* nombre, const QString& texto,
                           QStyle::StandardPixmap icono) {
@@ -34,10 +37,20 @@ zumbel::Boton* nuevoBoton(QWidget* padre, const char* nombre, const QString& tex
     b->setObjectName(QString::fromLatin1(nombre));
     b->setCaption(texto);
     b->setPicture(padre->style()->standardIcon(icono).pixmap(24, 24));
+    // the picture above the caption: side by side they do not fit the button
+    b->setHorzAlignment(false);
     b->resize(kLadoBoton, kLadoBoton);
     // the keys stay with the screen
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+// As wide as its caption needs, never narrower than a square.
+void ajustarAncho(zumbel::Boton* b) {
+    const QString caption = b->Caption();
+    const int texto =
+        caption.isEmpty() ? 0 : QFontMetrics(b->font()).size(Qt::TextShowMnemonic, caption).width();
+    b->resize(std::max(kLadoBoton, texto + 2 * kMargenCaption), kLadoBoton);
 }
 
 } // namespace
@@ -106,7 +119,7 @@ void Operativa::CrearBase() {
     lbNota->setAttribute(Qt::WA_TransparentForMouseEvents);
     // shown while the cursor is over the transit button
     Nota->hide();
-    LbVersion = new QLabel(EstacionServicio::VersionPrograma(), PanelBase);
+    LbVersion = new QLabel(Portal::VersionPrograma(), PanelBase);
     LbVersion->setObjectName(QStringLiteral("LbVersion"));
     lbServicio = new QLabel(QStringLiteral("SERVICIO"), PanelBase);
     lbServicio->setObjectName(QStringLiteral("lbServicio"));
@@ -114,6 +127,9 @@ void Operativa::CrearBase() {
     marca.setBold(true);
     lbServicio->setFont(marca);
     lbServicio->setVisible(EsVersionServicio());
+    // the maker's mark of a version 0
+    lbEspecial = new QLabel(Portal::EmpresaPrograma(), PanelBase);
+    lbEspecial->setObjectName(QStringLiteral("lbEspecial"));
     PanelBase->installEventFilter(this);
     connect(EntraTara, &zumbel::Boton::Click, this,
             [this] { m_nucleo->ArranqueManual(TipoOperacion::EntradaTara); });
@@ -141,10 +157,12 @@ void Operativa::DisponerBase() {
     for (QWidget* b : columna) {
         if (!b) continue;
         b->move(x, y);
-        x += kLadoBoton + kSeparacion;
+        x += b->width() + kSeparacion;
     }
     LbVersion->adjustSize();
     LbVersion->move(x, kAltoBase - LbVersion->height() - 2);
+    lbEspecial->adjustSize();
+    lbEspecial->move(x, LbVersion->y() - lbEspecial->height());
     lbServicio->adjustSize();
     lbServicio->move(x, 2);
     RefrescarBotonera();
@@ -175,6 +193,10 @@ void Operativa::AplicarTextosBase() {
     Trans->setToolTipText(texto(29));
     oculto->setToolTipText(texto(29));
     Entradas->setToolTipText(texto(30));
+    for (zumbel::Boton* b :
+         {EntraTara, EntraCarga, Salida, Cancela, RepeTik, m_masCosas, Trans, Entradas, TarasMe})
+        ajustarAncho(b);
+    oculto->setGeometry(Trans->geometry());
 }
 
 zumbel::Boton* Operativa::BotonOperacion(int16_t tipo) const {

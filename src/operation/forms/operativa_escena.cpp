@@ -12,10 +12,6 @@
 void Operativa::CrearEscena() {
     Escena = new EscenaPantalla(PanelBase);
     connect(Escena, &EscenaPantalla::Pulsada, this, [this] { setEscenaInvertida(!EscenaInvertida()); });
-    if (Galleta2) {
-        m_arribaPesoA = Galleta2->Peso_A->y();
-        m_arribaPesoE = Galleta2->Peso_E->y();
-    }
     Gradiente g;
     g.setGrado(64);
     g.setProfundidad(12);
@@ -40,10 +36,6 @@ void Operativa::MostrarEscena() {
     Escena->setInvertida(X);
     Escena->setVisible(d.Visible(Campo::Escena));
     Escena->setEnabled(BotonUsable(Campo::Escena));
-    if (!Galleta2) return;
-    // with no transit the live weight takes the entry weight's line when the truck came in
-    // loaded, so the gross always reads on top
-    const bool cruzar = X && d.BtoEntTransito.isNull();
-    Galleta2->Peso_A->move(Galleta2->Peso_A->x(), cruzar ? m_arribaPesoE : m_arribaPesoA);
-    Galleta2->Peso_E->move(Galleta2->Peso_E->x(), cruzar ? m_arribaPesoA : m_arribaPesoE);
+    // the weights' lines follow the scene
+    if (Galleta2) Galleta2->Colocar();
 }

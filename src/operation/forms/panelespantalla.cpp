@@ -2,6 +2,7 @@
 
 #include "operation/forms/panelplataforma.h"
 #include "operation/nucleooperativa.h"
+#include "startup/catalogotextos.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,7 +37,7 @@ PanelesPantalla::PanelesPantalla(NucleoOperativa& nucleo, QWidget* parent)
             if (!m_nucleo.Paneles.CambiandoInterruptor) Q_EMIT InterruptorPulsado(p);
         });
     }
-    m_errUDP = new QLabel(QStringLiteral("UDP"), parent);
+    m_errUDP = new QLabel(Literal::ObtenerTexto(283), parent);
     m_errUDP->setObjectName(QStringLiteral("lbErrUDP"));
     m_errUDP->setStyleSheet(QStringLiteral("color: white; background: red; padding: 2px"));
     m_errUDP->hide();
@@ -69,7 +70,9 @@ void PanelesPantalla::Disponer() {
     for (int16_t p = 0; p < 8; ++p)
         m_interruptores[static_cast<size_t>(p)]->setGeometry(m_parent->width() - 8 * 44 + p * 44,
                                                              m_parent->height() - 24, 42, 20);
-    m_errUDP->move(m_parent->width() - 60, 4);
+    // at the left, just above the bottom panel
+    m_errUDP->adjustSize();
+    m_errUDP->move(16, m_parent->height() - m_errUDP->height() - 4);
     if (m_nucleo.PlataformaEnOperacion < 0)
         for (int16_t i = 0; i < PanelesOperativa::kPaneles; ++i)
             m_nucleo.ColocarPanel(i);

@@ -110,8 +110,9 @@ PanelPlataforma::PanelPlataforma(QWidget* parent) : QFrame(parent) {
     m_errCnt->hide();
 
     m_despeje = new QLabel(Literal::ObtenerTexto(1, GrupoTextos(u"Operativa")), this);
-    m_despeje->setGeometry(4, 2, kAncho - 8, 20);
-    m_despeje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // a line of its own under the error bar, clear of the marks and of the trucks
+    m_despeje->setGeometry(4, 66, kAncho - 8, 18);
+    m_despeje->setAlignment(Qt::AlignCenter);
     QPalette pd = m_despeje->palette();
     pd.setColor(QPalette::WindowText, QColor(200, 0, 0));
     m_despeje->setPalette(pd);
@@ -119,10 +120,10 @@ PanelPlataforma::PanelPlataforma(QWidget* parent) : QFrame(parent) {
 
     m_imgCam = new QLabel(this);
     m_imgCam->setPixmap(camion(true, false));
-    m_imgCam->setGeometry(-kAnchoCamion, 70, kAnchoCamion, 28);
+    m_imgCam->setGeometry(-kAnchoCamion, 88, kAnchoCamion, 28);
     m_imgcam2 = new QLabel(this);
     m_imgcam2->setPixmap(camion(false, true));
-    m_imgcam2->setGeometry(kAncho, 70, kAnchoCamion, 28);
+    m_imgcam2->setGeometry(kAncho, 88, kAnchoCamion, 28);
 }
 
 void PanelPlataforma::colores(bool alarma) {

@@ -12,7 +12,7 @@ class QLabel;
 class PanelPlataforma : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int kAncho = 160, kAlto = 104; // pixels
+    static constexpr int kAncho = 160, kAlto = 120; // pixels
     static constexpr int kAnchoCamion = 60;
 
     explicit PanelPlataforma(QWidget* parent = nullptr);

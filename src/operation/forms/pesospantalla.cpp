@@ -5,15 +5,27 @@
 #include "operation/forms/panelplataforma.h"
 #include "operation/nucleooperativa.h"
 #include "operation/teclasoperativa.h"
+#include "startup/catalogotextos.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <tuple>
 
 namespace {
 
-constexpr int kAncho = 500, kAlto = 96;
+constexpr int kAncho = 500;
+// three lines of weights: the margin above and below, the lines and the space between them
+constexpr int kMargen = 8, kAltoLinea = 34, kEntreLineas = 10;
+constexpr int kAltoSalida = 2 * kMargen + 3 * kAltoLinea + 2 * kEntreLineas;
+constexpr int kAltoEntrada = 2 * kMargen + kAltoLinea;
+constexpr int kIzquierdaPeso = 84, kAnchoPeso = 200;
+constexpr int kIzquierdaNeto2 = 292, kAnchoTituloNeto2 = 88, kAnchoNeto2 = 120;
+
+int arribaLinea(int linea) {
+    return kMargen + linea * (kAltoLinea + kEntreLineas);
+}
 
 bool SoloDigitos(const QString& t) {
     for (const QChar c : t) {
@@ -24,10 +36,27 @@ bool SoloDigitos(const QString& t) {
     return true;
 }
 
-QLabel* titulo(QWidget* padre, const char* nombre, const QString& texto, const QRect& sitio) {
-    auto* l = new QLabel(texto, padre);
+QLabel* titulo(QWidget* padre, const char* nombre, int32_t texto, const QRect& sitio) {
+    auto* l = new QLabel(Literal::ObtenerTexto(texto, GrupoTextos(u"Operativa")), padre);
     l->setObjectName(QString::fromLatin1(nombre));
     l->setGeometry(sitio);
+    return l;
+}
+
+QLabel* peso(QWidget* padre, Campo c, const QRect& sitio, int puntos) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(DatosPantalla::Nombre(c));
+    l->setGeometry(sitio);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAutoFillBackground(true);
+    QFont f = l->font();
+    f.setPointSize(puntos);
+    f.setBold(true);
+    l->setFont(f);
+    QPalette pa = l->palette();
+    pa.setColor(QPalette::Window, PesosPantalla::ColorFondo());
+    pa.setColor(QPalette::WindowText, PanelPlataforma::ColorPeso());
+    l->setPalette(pa);
     return l;
 }
 
@@ -37,25 +66,19 @@ PesosPantalla::PesosPantalla(NucleoOperativa& nucleo, QWidget* parent) : QFrame(
     setObjectName(QStringLiteral("Galleta2"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    resize(kAncho, kAlto);
-    lbBru = titulo(this, "lbBru", QStringLiteral("Bruto"), QRect(8, 8, 70, 34));
-    lbPeso = titulo(this, "lbPeso", QStringLiteral("Peso"), QRect(8, 8, 70, 34));
-    lbTar = titulo(this, "lbTar", QStringLiteral("Tara"), QRect(8, 52, 70, 34));
-    Peso_A = new QLabel(this);
-    Peso_A->setObjectName(QStringLiteral("Peso_A"));
-    Peso_A->setGeometry(84, 8, 200, 34);
-    Peso_A->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Peso_A->setAutoFillBackground(true);
-    QFont f = Peso_A->font();
-    f.setPointSize(18);
-    f.setBold(true);
-    Peso_A->setFont(f);
-    QPalette pa = Peso_A->palette();
-    pa.setColor(QPalette::Window, ColorFondo());
-    Peso_A->setPalette(pa);
-    Peso_E = nuevaCaja(Campo::Peso_E, QRect(84, 52, 200, 34));
-    Pes = nuevaCaja(Campo::Pes, QRect(84, 8, 200, 34));
-    Pes->setFont(f);
+    resize(kAncho, kAltoSalida);
+    const auto linea = [](int x, int n, int ancho) { return QRect(x, arribaLinea(n), ancho, kAltoLinea); };
+    lbBru = titulo(this, "lbBru", 5, linea(kMargen, 0, 70));
+    lbTar = titulo(this, "lbTar", 4, linea(kMargen, 1, 70));
+    lbNeto = titulo(this, "lbNeto", 6, linea(kMargen, 2, 70));
+    lbPeso = titulo(this, "lbPeso", 3, linea(kMargen, 2, 70));
+    lbNeto2 = titulo(this, "lbNeto2", 23, linea(kIzquierdaNeto2, 2, kAnchoTituloNeto2));
+    Peso_A = peso(this, Campo::Peso_A, linea(kIzquierdaPeso, 0, kAnchoPeso), 18);
+    Neto1 = peso(this, Campo::Neto1, linea(kIzquierdaPeso, 2, kAnchoPeso), 18);
+    Neto2 = peso(this, Campo::Neto2, linea(kIzquierdaNeto2 + kAnchoTituloNeto2, 2, kAnchoNeto2), 14);
+    Peso_E = nuevaCaja(Campo::Peso_E, linea(kIzquierdaPeso, 1, kAnchoPeso));
+    Pes = nuevaCaja(Campo::Pes, linea(kIzquierdaPeso, 0, kAnchoPeso));
+    Pes->setFont(Peso_A->font());
     RefrescarTodo();
     ColorPesoVivo(false);
 }
@@ -72,37 +95,78 @@ QLineEdit* PesosPantalla::nuevaCaja(Campo c, const QRect& sitio) {
     return caja;
 }
 
+void PesosPantalla::ponerTexto(QLabel* l, Campo c) {
+    const DatosPantalla& d = m_n.Pantalla;
+    if (l->text() != d.Texto(c)) l->setText(d.Texto(c));
+}
+
 void PesosPantalla::Refrescar(Campo c) {
     const DatosPantalla& d = m_n.Pantalla;
     switch (c) {
     case Campo::Peso_A:
-        if (Peso_A->text() != d.Texto(c)) Peso_A->setText(d.Texto(c));
+        ponerTexto(Peso_A, c);
+        return;
+    case Campo::Neto1:
+        ponerTexto(Neto1, c);
+        break;
+    case Campo::Neto2:
+        ponerTexto(Neto2, c);
         break;
     case Campo::Pes:
         if (Pes->text() != d.Texto(c)) Pes->setText(d.Texto(c));
         if (Pes->isHidden() == d.Visible(c)) Pes->setVisible(d.Visible(c));
         // the colour follows whether a weight is typed
         ColorPesoVivo(m_oculto);
-        break;
+        return;
     case Campo::Peso_E:
         if (Peso_E->text() != d.Texto(c)) Peso_E->setText(d.Texto(c));
         Peso_E->setReadOnly(d.Bloqueado(c));
-        if (Peso_E->isHidden() == d.Visible(c)) Peso_E->setVisible(d.Visible(c));
         break;
     default:
         return;
     }
-    // the captions go with the mode the selection laid out
+    // the lines and captions go with the mode the selection laid out
+    Colocar();
+}
+
+void PesosPantalla::Colocar() {
+    const DatosPantalla& d = m_n.Pantalla;
     const PanelesOperativa& p = m_n.Paneles;
     const bool salida = d.Visible(Campo::Peso_E);
+    // with no transit the live weight takes the entry weight's line when the truck came in
+    // loaded, so the gross always reads on top; an entry shows its weight on the last line
+    // alone, so that line stands first
+    const bool cruzar = d.EntradaCargada && d.BtoEntTransito.isNull();
+    const int corrimiento = salida ? 0 : arribaLinea(0) - arribaLinea(2);
+    const auto enLinea = [corrimiento](QWidget* w, int n) { w->move(w->x(), arribaLinea(n) + corrimiento); };
+    for (QWidget* w :
+         {static_cast<QWidget*>(lbNeto), static_cast<QWidget*>(lbPeso), static_cast<QWidget*>(lbNeto2),
+          static_cast<QWidget*>(Neto1), static_cast<QWidget*>(Neto2)})
+        enLinea(w, 2);
+    enLinea(lbBru, 0);
+    enLinea(lbTar, 1);
+    enLinea(Peso_A, !salida ? 2 : cruzar ? 1 : 0);
+    enLinea(Peso_E, cruzar ? 0 : 1);
+    Pes->move(Peso_A->pos());
+    if (Peso_E->isHidden() == salida) Peso_E->setVisible(salida);
     lbBru->setVisible(salida && p.VerLbBru);
     lbTar->setVisible(salida && p.VerLbTar);
     lbPeso->setVisible(!salida);
+    for (auto [l, t, c] :
+         {std::tuple{lbNeto, Neto1, Campo::Neto1}, std::tuple{lbNeto2, Neto2, Campo::Neto2}}) {
+        const bool ver = salida && d.Visible(c);
+        l->setVisible(ver);
+        t->setVisible(ver);
+    }
+    // the frame keeps its bottom edge
+    const int alto = salida ? kAltoSalida : kAltoEntrada;
+    if (height() != alto) setGeometry(x(), y() + height() - alto, width(), alto);
 }
 
 void PesosPantalla::RefrescarTodo() {
-    for (Campo c : {Campo::Peso_A, Campo::Pes, Campo::Peso_E})
+    for (Campo c : {Campo::Peso_A, Campo::Pes, Campo::Peso_E, Campo::Neto1, Campo::Neto2})
         Refrescar(c);
+    Colocar();
 }
 
 void PesosPantalla::ColorPesoVivo(bool oculto) {

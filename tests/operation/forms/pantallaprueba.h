@@ -71,6 +71,9 @@ protected:
         op->resize(1024, 768);
         setPantallaOperativa(op.get());
         op->Arranque(false);
+        // it opens filling the screen; the tests lay it out at one known size
+        op->showNormal();
+        op->resize(1024, 768);
         return *op;
     }
     NucleoOperativa& n() { return op->Nucleo(); }
