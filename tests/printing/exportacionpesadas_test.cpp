@@ -150,7 +150,9 @@ TEST_F(ExportacionPesadasTest, TheWeighingsAreCountedInTicksAndAStartAskedMeanwh
     int pasos = 0;
     for (; pasos < 100 && !e.Contado(); ++pasos) {
         e.Paso(2);
-        if (!e.Contado()) EXPECT_FALSE(QFile::exists(General().NombreTexto)) << "opened before the count";
+        if (!e.Contado()) {
+            EXPECT_FALSE(QFile::exists(General().NombreTexto)) << "opened before the count";
+        }
     }
     EXPECT_EQ(pasos, 3);
     EXPECT_EQ(contados, 6);
