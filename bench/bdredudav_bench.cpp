@@ -50,9 +50,15 @@ struct Entorno {
     }
 };
 
-// One database per size, kept for the whole run (one program folder at a time).
+// One database per size, kept for the whole run (one program folder at a time); closed
+// before the program ends, while the engine layer's own statics still live.
+std::map<int, std::unique_ptr<Entorno>>& entornos() {
+    static std::map<int, std::unique_ptr<Entorno>> e;
+    return e;
+}
+
 Entorno& entorno(int filas) {
-    static std::map<int, std::unique_ptr<Entorno>> entornos;
+    std::map<int, std::unique_ptr<Entorno>>& entornos = ::entornos();
     auto it = entornos.find(filas);
     if (it == entornos.end()) {
         entornos.clear();
@@ -88,4 +94,11 @@ void BM_RegistroTransito(benchmark::State& state) {
 BENCHMARK(BM_RegistroPesada)->Arg(0)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroTransito)->Arg(0)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    entornos().clear();
+    return 0;
+}

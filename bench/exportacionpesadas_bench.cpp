@@ -1,14 +1,20 @@
 // The export of browsed weighings: 50,000 weighings of a real database file to the export
 // file, in ticks as the window runs them. Targets: under 60 s on the CI machine and no tick
 // over 20 ms (counter "longest_tick_ms").
+//
+// The window's opening over the same 50,000 weighings: built, shown and painted, which must
+// not wait for the count (well under a tenth of a second), and then the ticks that count
+// them ("longest_tick_ms" under 20 ms, "count_ms" the ticks' work, "count_ticks").
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "printing/exportacionpesadas.h"
+#include "printing/forms/exporpes.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/programa.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,12 +83,48 @@ void BM_Exportar50000(benchmark::State& state) {
     state.counters["longest_tick_ms"] = static_cast<double>(pasoMasLargo);
 }
 
+void BM_AbrirVentana50000(benchmark::State& state) {
+    Entorno& e = entorno();
+    qint64 pasoMasLargo = 0;
+    qint64 cuenta = 0;
+    int pasos = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dao::Recordset rs = e.db.OpenRecordset(QStringLiteral("SELECT * FROM PESADA ORDER BY NUMPES DESC"),
+                                               dao::dbOpenDynaset);
+        state.ResumeTiming();
+        {
+            ExporPes ventana(rs, {});
+            ventana.show();
+            QCoreApplication::processEvents(); // painted
+            state.PauseTiming();
+            // the ticks the window's timer would run, one after the other
+            QElapsedTimer reloj;
+            reloj.start();
+            for (pasos = 0; !ventana.Exportacion().Contado(); ++pasos) ventana.Exportacion().Paso();
+            cuenta = reloj.elapsed();
+            pasoMasLargo = std::max(pasoMasLargo, ventana.Exportacion().PasoMasLargo());
+            if (ventana.Exportacion().Total() != kPesadas) state.SkipWithError("weighings were not counted");
+            ventana.close();
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        rs.Close();
+        state.ResumeTiming();
+    }
+    state.counters["longest_tick_ms"] = static_cast<double>(pasoMasLargo);
+    state.counters["count_ms"] = static_cast<double>(cuenta);
+    state.counters["count_ticks"] = pasos;
+}
+
 } // namespace
 
 BENCHMARK(BM_Exportar50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AbrirVentana50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

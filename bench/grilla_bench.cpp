@@ -101,14 +101,27 @@ struct Lista {
     }
 };
 
-void BM_ConstruirTransitos(benchmark::State& state) {
-    banco();
+void construirTransitos(benchmark::State& state) {
     for (auto _ : state) {
         Lista l(std::make_unique<auxVtran>());
         QCoreApplication::processEvents(); // the first screen painted
         benchmark::DoNotOptimize(l.browser->rowCount());
     }
     state.counters["rows"] = kTransitos;
+}
+
+// The first opening in this process (run first): no window built before it and the database
+// opened afresh, as when the operator opens the list for the first time after the start.
+void BM_PrimeraTransitos(benchmark::State& state) {
+    banco().db.Close();
+    banco().db = dao::DBEngine::Workspaces(0).OpenDatabase(General().BaseDatos);
+    construirTransitos(state);
+}
+
+// Warm: the same opening again.
+void BM_ConstruirTransitos(benchmark::State& state) {
+    banco();
+    construirTransitos(state);
 }
 
 // From the first row to the last one, scrolled there and painted, and back.
@@ -166,6 +179,7 @@ void BM_FiltrarVehiculos(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_PrimeraTransitos)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConstruirTransitos)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HastaLaUltimaTransitos)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PaginaAbajoTransitos)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // The review list over 100,000 weighings of the active series: the list built and its first
 // screen painted, and moving from the first row to the last. Rows are read as shown, so both
-// should stay well under a tenth of a second (targets: 100 ms and 50 ms, Release).
+// should stay well under a tenth of a second (targets: 100 ms and 50 ms, Release), the first
+// opening in a new process as well as the warm ones.
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "dialogs/forms/revisar.h"
@@ -59,8 +60,7 @@ Banco& banco() {
     return b;
 }
 
-void BM_ConstruirRevision(benchmark::State& state) {
-    banco();
+void construirRevision(benchmark::State& state) {
     for (auto _ : state) {
         Revisar f;
         f.ConstruirLista(banco().db);
@@ -69,6 +69,21 @@ void BM_ConstruirRevision(benchmark::State& state) {
         benchmark::DoNotOptimize(f.Modelo()->rowCount());
     }
     state.counters["rows"] = kPesadas;
+}
+
+// The first opening in this process (run first, alone in its process for a figure of its
+// own): no window built before it and the database opened afresh, as when the operator opens
+// the list for the first time after the program starts.
+void BM_PrimeraRevision(benchmark::State& state) {
+    banco().db.Close();
+    AbrirBaseDatos(banco().db);
+    construirRevision(state);
+}
+
+// Warm: the same opening again.
+void BM_ConstruirRevision(benchmark::State& state) {
+    banco();
+    construirRevision(state);
 }
 
 void BM_HastaLaUltimaRevision(benchmark::State& state) {
@@ -92,6 +107,7 @@ void BM_HastaLaUltimaRevision(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_PrimeraRevision)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConstruirRevision)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HastaLaUltimaRevision)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -61,11 +61,14 @@ void bdRedudav::AnuloTransaccion() {
     if (m_nivel < m_nivelFila) m_filaPropia = false;
 }
 
-// The number of the row stored last (rows are kept in the order they were stored). Read from
-// the end of the table, so it costs the same whatever the table's size.
+// The number of the row stored last (rows are kept in the order they were stored). Read
+// backwards from the end of the table itself: the field's index holds its rows in number
+// order, and the engine would read all of it to sort it by row, so it is kept out. One seek
+// to the last row, and a step back for each row after it without a number.
 Variant bdRedudav::ultimoGuardado(const QString& tabla, const QString& campo) const {
     dao::Recordset rs = m_db.OpenRecordset(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY rowid DESC LIMIT 1").arg(campo, tabla),
+        QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE %1 IS NOT NULL ORDER BY rowid DESC LIMIT 1")
+            .arg(campo, tabla),
         dao::dbOpenSnapshot);
     return rs.Eof() ? Variant() : rs.Value(0);
 }

@@ -71,17 +71,10 @@ ExportacionPesadas::ExportacionPesadas(const dao::Recordset& rs, const QList<qin
                                        std::unique_ptr<EscritorExportacion> escritor, QObject* parent)
     : QObject(parent), m_clon(rs.Clone()), m_bm(bm), m_escritor(std::move(escritor)) {
     if (!m_escritor) m_escritor = std::make_unique<EscritorFicheroExportacion>();
-    if (m_bm.isEmpty()) {
-        // a dynaset counts only the records read so far; a clone has no current record yet
-        try {
-            m_clon.MoveLast();
-            m_total = m_clon.RecordCount();
-            m_clon.MoveFirst();
-        } catch (const trebuc::VbError&) {
-            m_total = 0; // no records
-        }
-    } else {
+    // without a selection the ticks count the records before anything else
+    if (!m_bm.isEmpty()) {
         m_total = static_cast<int32_t>(m_bm.size());
+        m_contado = true;
     }
     m_temporizador.setInterval(kIntervaloMs);
     connect(&m_temporizador, &QTimer::timeout, this, [this] { Paso(); });
@@ -151,11 +144,42 @@ bool ExportacionPesadas::escribirSiguiente(bool& quedan) {
     return true;
 }
 
+bool ExportacionPesadas::contar(const QElapsedTimer& reloj, int maxFilas) {
+    // a dynaset counts only the records read so far; a clone has no current record yet
+    try {
+        if (!m_contando) {
+            m_contando = true;
+            m_clon.MoveFirst();
+        }
+        for (int filas = 0; !m_clon.Eof(); ++filas) {
+            if ((maxFilas > 0 && filas >= maxFilas) || reloj.elapsed() >= kPasoMs) return false;
+            m_clon.MoveNext();
+        }
+        m_total = m_clon.RecordCount();
+        if (m_total > 0) m_clon.MoveFirst();
+    } catch (const trebuc::VbError&) {
+        m_total = 0; // no records
+    }
+    m_contando = false;
+    m_contado = true;
+    Q_EMIT contado(m_total);
+    return true;
+}
+
 void ExportacionPesadas::Paso(int maxLineas) {
     if (m_enPaso) return;
     m_enPaso = true;
     QElapsedTimer reloj;
     reloj.start();
+    if (!m_contado) {
+        const bool listo = contar(reloj, maxLineas);
+        m_pasoMasLargo = std::max(m_pasoMasLargo, reloj.elapsed());
+        // what time the tick has left goes to the export
+        if (!listo || reloj.elapsed() >= kPasoMs) {
+            m_enPaso = false;
+            return;
+        }
+    }
     switch (m_fase) {
     case Parada:
         break;

@@ -3,12 +3,17 @@
 // export line each, on a 20 ms timer so the window stays live. It writes whether or not the
 // automatic export is on: the operator asked for it.
 //
+// Without a selection the weighings are counted first, on the same timer a tick at a time, so
+// that a long list does not freeze the window while it opens; a start asked for meanwhile
+// begins once the count is known.
+//
 // The file is opened once for appending and closed at the end. A line is written whole or not
 // at all; after a failure the export stops with what was written counted, and starting again
 // goes on with the first weighing not written, so no weighing goes out twice.
 #include "compat/dao/recordset.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -52,7 +57,9 @@ public:
                        std::unique_ptr<EscritorExportacion> escritor = {}, QObject* parent = nullptr);
     ~ExportacionPesadas() override;
 
+    // The number of weighings to write, once counted (0 until then).
     int32_t Total() const { return m_total; }
+    bool Contado() const { return m_contado; }
     int32_t Hechas() const { return m_hechas; }
     int Fase() const { return m_fase; }
     // Text 3 of the window's group with every "#" replaced by the count.
@@ -65,17 +72,23 @@ public:
     // The window is closing: the line being written is already whole; the file is closed.
     void Cancelar();
 
-    // One timer tick. At most maxLineas lines when given (tests, benchmarks).
+    // One timer tick. At most maxLineas lines, or weighings counted, when given (tests,
+    // benchmarks).
     void Paso(int maxLineas = 0);
     // The longest tick so far, in milliseconds.
     qint64 PasoMasLargo() const { return m_pasoMasLargo; }
 
 Q_SIGNALS:
     void progreso(int32_t hechas);
+    // The count is known (Total).
+    void contado(int32_t total);
     // Phase 4 reached: the window closes.
     void terminada();
 
 private:
+    // Counts on from where the last tick stopped, until the tick's time or maxFilas is spent;
+    // true once the count is complete and the clone is back on its first record.
+    bool contar(const QElapsedTimer& reloj, int maxFilas);
     // False when the line could not be written (the error told, the file closed).
     bool escribirSiguiente(bool& quedan);
     void cerrarFichero();
@@ -86,6 +99,8 @@ private:
     std::unique_ptr<EscritorExportacion> m_escritor;
     bool m_abierto = false;
     int32_t m_total = 0;
+    bool m_contado = false;
+    bool m_contando = false; // the clone is walking the records to count them
     int32_t m_hechas = 0;
     int m_fase = Parada;
     bool m_enPaso = false;

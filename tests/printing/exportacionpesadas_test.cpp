@@ -81,6 +81,11 @@ protected:
              ++i)
             e.Paso(maxLineas);
     }
+    // Ticks until the weighings are counted.
+    static void contar(ExportacionPesadas& e, int maxFilas = 0) {
+        for (int i = 0; i < 100000 && !e.Contado(); ++i)
+            e.Paso(maxFilas);
+    }
     static QList<QByteArray> partes(const QByteArray& contenido) {
         QList<QByteArray> l = contenido.split('\n');
         EXPECT_TRUE(l.isEmpty() || l.last().isEmpty()) << "the file ends inside a line";
@@ -120,6 +125,7 @@ TEST_F(ExportacionPesadasTest, WithoutSelectionEveryWeighingGoesOutAndTheViewerD
     const qint64 marca = rs.Bookmark();
     {
         ExportacionPesadas e(rs, {});
+        contar(e);
         EXPECT_EQ(e.TextoTotal(), "Se exportarán 6 pesadas");
         e.Haz();
         correr(e);
@@ -128,6 +134,33 @@ TEST_F(ExportacionPesadasTest, WithoutSelectionEveryWeighingGoesOutAndTheViewerD
     EXPECT_EQ(dir.read("export.txt"), lineas({6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(rs.Bookmark(), marca);
     EXPECT_EQ(rs.Value("NUMPES"), Variant(int32_t(4)));
+    rs.Close();
+}
+
+TEST_F(ExportacionPesadasTest, TheWeighingsAreCountedInTicksAndAStartAskedMeanwhileWaitsForTheCount) {
+    pesadas(1, 6);
+    dao::Recordset rs = visor();
+    ExportacionPesadas e(rs, {});
+    int32_t contados = -1;
+    QObject::connect(&e, &ExportacionPesadas::contado, [&](int32_t n) { contados = n; });
+    // nothing read while the window opens
+    EXPECT_FALSE(e.Contado());
+    EXPECT_EQ(e.Total(), 0);
+    e.Haz();
+    int pasos = 0;
+    for (; pasos < 100 && !e.Contado(); ++pasos) {
+        e.Paso(2);
+        if (!e.Contado()) {
+            EXPECT_FALSE(QFile::exists(General().NombreTexto)) << "opened before the count";
+        }
+    }
+    EXPECT_EQ(pasos, 3);
+    EXPECT_EQ(contados, 6);
+    EXPECT_EQ(e.Total(), 6);
+    EXPECT_EQ(e.TextoTotal(), "Se exportarán 6 pesadas");
+    correr(e);
+    ASSERT_EQ(e.Fase(), ExportacionPesadas::Terminada);
+    EXPECT_EQ(dir.read("export.txt"), lineas({6, 5, 4, 3, 2, 1}));
     rs.Close();
 }
 
@@ -179,6 +212,8 @@ TEST_F(ExportacionPesadasTest, AFileThatCannotBeOpenedIsToldAndNothingIsMade) {
 TEST_F(ExportacionPesadasTest, NoWeighingsAndNoSelectionMakeAnEmptyFileAndFinish) {
     dao::Recordset rs = visor();
     ExportacionPesadas e(rs, {});
+    contar(e);
+    EXPECT_TRUE(e.Contado());
     EXPECT_EQ(e.Total(), 0);
     e.Haz();
     correr(e);
@@ -224,6 +259,7 @@ TEST_F(ExportacionPesadasTest, CancellingALongExportLeavesWholeLinesEachWrittenO
     dao::Recordset rs = visor();
     {
         ExportacionPesadas e(rs, {});
+        contar(e, 1000);
         e.Haz();
         for (int i = 0; i < 5; ++i) {
             e.Paso(300);

@@ -70,7 +70,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool create) {
 }
 
 Connection::~Connection() {
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) sqlite3_finalize(it->stmt);
+    for (auto& [sql, cached] : m_cache) sqlite3_finalize(cached.stmt);
     if (m_db) sqlite3_close_v2(m_db);
 }
 
@@ -79,9 +79,10 @@ Connection::Statement& Connection::Statement::operator=(Statement&& o) noexcept 
         release();
         m_conn = o.m_conn;
         m_stmt = o.m_stmt;
-        m_key = std::move(o.m_key);
+        m_cached = o.m_cached;
         o.m_conn = nullptr;
         o.m_stmt = nullptr;
+        o.m_cached = nullptr;
     }
     return *this;
 }
@@ -98,39 +99,39 @@ bool Connection::Statement::step() {
 
 void Connection::Statement::release() {
     if (!m_stmt) return;
-    if (!m_key.isNull()) {
+    if (m_cached) {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
-        auto it = m_conn->m_cache.find(m_key);
-        if (it != m_conn->m_cache.end() && it->stmt == m_stmt) it->inUse = false;
-        else sqlite3_finalize(m_stmt);
+        m_cached->inUse = false;
     } else {
         sqlite3_finalize(m_stmt);
     }
     m_stmt = nullptr;
     m_conn = nullptr;
+    m_cached = nullptr;
 }
 
 Connection::Statement Connection::prepare(const QString& sql) {
     auto it = m_cache.find(sql);
-    if (it != m_cache.end() && !it->inUse) {
-        it->inUse = true;
-        return Statement(this, it->stmt, sql);
+    if (it != m_cache.end() && !it->second.inUse) {
+        it->second.inUse = true;
+        return Statement(this, it->second.stmt, &it->second);
     }
     sqlite3_stmt* s = prepareOwn(sql);
-    if (it != m_cache.end()) return Statement(this, s, QString()); // the cached one is busy
+    if (it != m_cache.end()) return Statement(this, s, nullptr); // the cached one is busy
     if (m_cache.size() >= kCacheLimit) {
         for (auto c = m_cache.begin(); c != m_cache.end();) {
-            if (!c->inUse) {
-                sqlite3_finalize(c->stmt);
+            if (!c->second.inUse) {
+                sqlite3_finalize(c->second.stmt);
                 c = m_cache.erase(c);
             } else {
                 ++c;
             }
         }
     }
-    m_cache.insert(sql, CachedStatement{s, true});
-    return Statement(this, s, sql);
+    Statement::Cached& cached = m_cache[sql];
+    cached = Statement::Cached{s, true};
+    return Statement(this, s, &cached);
 }
 
 sqlite3_stmt* Connection::prepareOwn(const QString& sql) {
@@ -393,8 +394,8 @@ void Connection::schemaChanged() {
     m_schemas.clear();
     m_schemaVersion = -1;
     for (auto c = m_cache.begin(); c != m_cache.end();) {
-        if (!c->inUse) {
-            sqlite3_finalize(c->stmt);
+        if (!c->second.inUse) {
+            sqlite3_finalize(c->second.stmt);
             c = m_cache.erase(c);
         } else {
             ++c;

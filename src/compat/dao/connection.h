@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,8 +42,11 @@ public:
     class Statement {
     public:
         Statement() = default;
-        Statement(Connection* c, sqlite3_stmt* s, const QString& cacheKey)
-            : m_conn(c), m_stmt(s), m_key(cacheKey) {}
+        struct Cached {
+            sqlite3_stmt* stmt = nullptr;
+            bool inUse = false;
+        };
+        Statement(Connection* c, sqlite3_stmt* s, Cached* cached) : m_conn(c), m_stmt(s), m_cached(cached) {}
         Statement(Statement&& o) noexcept { *this = std::move(o); }
         Statement& operator=(Statement&& o) noexcept;
         ~Statement() { release(); }
@@ -55,7 +59,7 @@ public:
     private:
         Connection* m_conn = nullptr;
         sqlite3_stmt* m_stmt = nullptr;
-        QString m_key; // null for a statement outside the cache
+        Cached* m_cached = nullptr; // its entry in the cache; none for a statement outside it
     };
 
     // SQL in SQLite's dialect; raises on a preparation error; more than one statement is 3142.
@@ -122,11 +126,12 @@ private:
     Connection() = default;
     sqlite3* m_db = nullptr;
     QString m_path;
-    struct CachedStatement {
-        sqlite3_stmt* stmt = nullptr;
-        bool inUse = false;
+    struct TextHash {
+        size_t operator()(const QString& s) const { return qHash(s, QHashSeed::globalSeed()); }
     };
-    QHash<QString, CachedStatement> m_cache;
+    // Entries keep their place while others come and go, so a statement in use holds its own
+    // entry; one in use is never dropped.
+    std::unordered_map<QString, Statement::Cached, TextHash> m_cache;
     QList<LiveCursor*> m_live;
     QHash<QString, int> m_tableUsers;
     QHash<QString, std::shared_ptr<const TableSchema>> m_schemas;

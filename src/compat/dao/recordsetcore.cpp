@@ -168,20 +168,30 @@ QString RecordsetCore::index() const { throw DaoError::make(errNotSupported); }
 void RecordsetCore::setIndex(const QString&) { throw DaoError::make(errNotSupported); }
 void RecordsetCore::seek(const QString&, const trebuc::VariantList&) { throw DaoError::make(errNotSupported); }
 
-StoredValue::StoredValue(sqlite3_value* v) : m_v(sqlite3_value_dup(v)) {}
-StoredValue::StoredValue(const StoredValue& o) : m_v(o.m_v ? sqlite3_value_dup(o.m_v) : nullptr) {}
-StoredValue& StoredValue::operator=(const StoredValue& o) {
-    if (this != &o) {
-        sqlite3_value_free(m_v);
-        m_v = o.m_v ? sqlite3_value_dup(o.m_v) : nullptr;
+void StoredValue::assign(sqlite3_value* v) {
+    m_type = sqlite3_value_type(v);
+    switch (m_type) {
+    case SQLITE_INTEGER: m_int = static_cast<qint64>(sqlite3_value_int64(v)); break;
+    case SQLITE_FLOAT: m_real = sqlite3_value_double(v); break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const void* p = m_type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+        m_bytes.assign(static_cast<const char*>(p), p ? static_cast<size_t>(sqlite3_value_bytes(v)) : 0);
+        break;
     }
-    return *this;
+    default: break;
+    }
 }
-StoredValue::~StoredValue() { sqlite3_value_free(m_v); }
-bool StoredValue::isNull() const { return !m_v || sqlite3_value_type(m_v) == SQLITE_NULL; }
+bool StoredValue::isNull() const { return m_type == SQLITE_NULL; }
 void StoredValue::bind(sqlite3_stmt* s, int index) const {
-    if (m_v) sqlite3_bind_value(s, index, m_v);
-    else sqlite3_bind_null(s, index);
+    const int n = static_cast<int>(m_bytes.size());
+    switch (m_type) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(s, index, m_int); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(s, index, m_real); break;
+    case SQLITE_TEXT: sqlite3_bind_text(s, index, m_bytes.data(), n, SQLITE_TRANSIENT); break;
+    case SQLITE_BLOB: sqlite3_bind_blob(s, index, m_bytes.data(), n, SQLITE_TRANSIENT); break;
+    default: sqlite3_bind_null(s, index); break;
+    }
 }
 
 } // namespace dao::detail

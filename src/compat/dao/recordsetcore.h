@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3_value;
@@ -110,19 +111,19 @@ private:
     QString m_insertSql, m_updateSql;
 };
 
-// A raw stored value (a key of the current record), kept exactly as SQLite returned it.
+// A raw stored value (a key of the current record), kept exactly as SQLite returned it: its
+// storage class and its number or bytes. Taking another value reuses the room of the last.
 class StoredValue {
 public:
-    StoredValue() = default;
-    explicit StoredValue(sqlite3_value* v);
-    StoredValue(const StoredValue& o);
-    StoredValue& operator=(const StoredValue& o);
-    ~StoredValue();
+    void assign(sqlite3_value* v);
     bool isNull() const;
     void bind(sqlite3_stmt* s, int index) const;
 
 private:
-    sqlite3_value* m_v = nullptr;
+    int m_type = 5; // SQLITE_NULL (sqlite3.h stays out of this header)
+    qint64 m_int = 0;
+    double m_real = 0;
+    std::string m_bytes;
 };
 
 class TableCursor : public RecordsetCore {
@@ -174,7 +175,8 @@ private:
     bool findFrom(bool backward, const std::vector<Bound>& prefix, bool inclusive);
     bool findEqual(const std::vector<Bound>& keys);
     // Runs the search whose statement is cached under key (built by where() the first time).
-    bool runFind(quint64 key, const std::function<QString()>& where, const std::vector<Bound>& binds, bool backward);
+    template <class Where>
+    bool runFind(quint64 key, const Where& where, const std::vector<Bound>& binds, bool backward);
     void loadRow(sqlite3_stmt* s);
     bool refetch(qint64 rowid);
     std::vector<Bound> currentKey() const;

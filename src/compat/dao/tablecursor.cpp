@@ -87,14 +87,14 @@ void TableCursor::loadRow(sqlite3_stmt* s) {
     m_rowid = sqlite3_column_int64(s, 0);
     m_row.resize(m_cols.size());
     for (int i = 0; i < m_cols.size(); ++i) m_row[i] = JetValue::column(s, i + 1, m_cols[i].type);
-    m_rawKey.clear();
-    for (int ord : m_keyOrdinals) m_rawKey.emplace_back(sqlite3_column_value(s, ord + 1));
+    m_rawKey.resize(m_keyOrdinals.size());
+    for (int i = 0; i < m_keyOrdinals.size(); ++i) m_rawKey[i].assign(sqlite3_column_value(s, m_keyOrdinals[i] + 1));
     m_pos = AtRow;
     m_deleted = false;
 }
 
-bool TableCursor::runFind(quint64 key, const std::function<QString()>& where, const std::vector<Bound>& binds,
-                          bool backward) {
+template <class Where>
+bool TableCursor::runFind(quint64 key, const Where& where, const std::vector<Bound>& binds, bool backward) {
     auto it = m_searches.find(key);
     if (it == m_searches.end()) {
         QString sql = m_select;
@@ -133,9 +133,10 @@ quint64 searchKey(int kind, bool backward, bool inclusive, int segment, const st
 bool TableCursor::findFrom(bool backward, const std::vector<Bound>& prefix, bool inclusive) {
     const int m = static_cast<int>(prefix.size());
     if (m == 0) return runFind(searchKey(0, backward, true, 0, nullptr), [] { return QString(); }, prefix, backward);
+    // The statements' text is made only the first time; a seek after that costs its lookup.
     // The records after the position, walking in this direction, compared column by column;
     // Null sorts before every value (so after them all when walking a descending order).
-    std::function<QString(int)> lex = [&](int i) -> QString {
+    auto lex = [&](const auto& self, int i) -> QString {
         if (i == m) return inclusive ? QStringLiteral("1") : QStringLiteral("0");
         const KeyColumn& k = m_keys[i];
         const bool desc = k.descending != backward;
@@ -143,44 +144,57 @@ bool TableCursor::findFrom(bool backward, const std::vector<Bound>& prefix, bool
         const QString p = QStringLiteral("?%1").arg(i + 1);
         QString s;
         if (prefix[i].isNull()) {
-            s = QStringLiteral("(%1 IS NULL AND %2)").arg(k.sql, lex(i + 1));
+            s = QStringLiteral("(%1 IS NULL AND %2)").arg(k.sql, self(self, i + 1));
             if (nullsFirst && k.nullable) s += QStringLiteral(" OR %1 IS NOT NULL").arg(k.sql);
         } else {
-            s = QStringLiteral("%1 %2 %3 OR (%1 = %3 AND %4)").arg(k.sql, QLatin1String(desc ? "<" : ">"), p, lex(i + 1));
+            s = QStringLiteral("%1 %2 %3 OR (%1 = %3 AND %4)")
+                    .arg(k.sql, QLatin1String(desc ? "<" : ">"), p, self(self, i + 1));
             if (!nullsFirst && k.nullable) s += QStringLiteral(" OR %1 IS NULL").arg(k.sql);
         }
         return '(' + s + ')';
     };
     const KeyColumn& k0 = m_keys[0];
     const bool desc0 = k0.descending != backward;
-    const QString bound = QStringLiteral("%1 %2 ?1").arg(k0.sql, QLatin1String(desc0 ? "<=" : ">="));
+    // The first column at or past its value; with that column alone, exactly past it or at it
+    // (the engine then compares it once per index step instead of three more times).
+    auto bound = [&] {
+        const bool alone = m == 1;
+        const char* op = desc0 ? (alone && !inclusive ? "<" : "<=") : (alone && !inclusive ? ">" : ">=");
+        return QStringLiteral("%1 %2 ?1").arg(k0.sql, QLatin1String(op));
+    };
     if (!k0.nullable)
-        return runFind(searchKey(1, backward, inclusive, 0, &prefix),
-                       [&] { return bound + QStringLiteral(" AND ") + lex(0); }, prefix, backward);
+        return runFind(
+            searchKey(1, backward, inclusive, 0, &prefix),
+            [&] { return m == 1 ? bound() : bound() + QStringLiteral(" AND ") + lex(lex, 0); }, prefix, backward);
     // Two segments, the Null keys and the others, each searched on its own so that the
     // search starts at the position in the index instead of scanning up to it.
     const bool nullsFirst = !desc0;
-    const bool ignoresNulls = !filter().isEmpty();
+    const bool ignoresNulls = m_hasIndex && m_index.ignoreNulls && !m_index.primary;
     for (int seg = 0; seg < 2; ++seg) {
         const bool nullSegment = (seg == 0) == nullsFirst;
-        std::function<QString()> where;
+        const quint64 key = searchKey(1, backward, inclusive, seg + 1, &prefix);
+        bool found = false;
         if (nullSegment) {
             if (ignoresNulls) continue;
-            if (prefix[0].isNull()) where = [&] { return QStringLiteral("%1 IS NULL AND %2").arg(k0.sql, lex(1)); };
+            if (prefix[0].isNull())
+                found = runFind(key, [&] { return QStringLiteral("%1 IS NULL AND %2").arg(k0.sql, lex(lex, 1)); },
+                                prefix, backward);
             else if (nullsFirst) continue;
-            else where = [&] { return QStringLiteral("%1 IS NULL").arg(k0.sql); };
+            else found = runFind(key, [&] { return QStringLiteral("%1 IS NULL").arg(k0.sql); }, prefix, backward);
+        } else if (prefix[0].isNull()) {
+            if (!nullsFirst) continue;
+            found = runFind(key, [&] { return QStringLiteral("%1 IS NOT NULL").arg(k0.sql); }, prefix, backward);
         } else {
-            if (prefix[0].isNull()) {
-                if (!nullsFirst) continue;
-                where = [&] { return QStringLiteral("%1 IS NOT NULL").arg(k0.sql); };
-            } else {
-                where = [&] {
+            found = runFind(
+                key,
+                [&] {
+                    if (m == 1) return bound();
                     return QStringLiteral("%1 AND (%2 %3 ?1 OR (%2 = ?1 AND %4))")
-                        .arg(bound, k0.sql, QLatin1String(desc0 ? "<" : ">"), lex(1));
-                };
-            }
+                        .arg(bound(), k0.sql, QLatin1String(desc0 ? "<" : ">"), lex(lex, 1));
+                },
+                prefix, backward);
         }
-        if (runFind(searchKey(1, backward, inclusive, seg + 1, &prefix), where, prefix, backward)) return true;
+        if (found) return true;
     }
     return false;
 }

@@ -64,15 +64,21 @@ ExporPes::ExporPes(const dao::Recordset& rs, const QList<qint64>& bm,
     setFixedSize(px(6480), px(2460));
 
     MostrarFichero();
-    lbTot->setText(m_exportacion->TextoTotal());
-    termo->setRange(0, std::max(m_exportacion->Total(), 1));
     termo->setValue(0);
+    // without a selection the count comes from the first ticks once the window shows
+    if (m_exportacion->Contado()) MostrarTotal();
 
     connect(Haz, &QPushButton::clicked, m_exportacion.get(), &ExportacionPesadas::Haz);
     connect(Cancelo, &QPushButton::clicked, this, &ExporPes::reject);
     connect(Cambiar, &QPushButton::clicked, this, &ExporPes::CambiarOpciones);
     connect(m_exportacion.get(), &ExportacionPesadas::progreso, termo, &QProgressBar::setValue);
     connect(m_exportacion.get(), &ExportacionPesadas::terminada, this, &QDialog::accept);
+    connect(m_exportacion.get(), &ExportacionPesadas::contado, this, &ExporPes::MostrarTotal);
+}
+
+void ExporPes::MostrarTotal() {
+    lbTot->setText(m_exportacion->TextoTotal());
+    termo->setRange(0, std::max(m_exportacion->Total(), 1));
 }
 
 ExporPes::~ExporPes() = default;

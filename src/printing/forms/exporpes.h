@@ -1,7 +1,8 @@
 #pragma once
 // ExporPes: the export of the weighings a viewer shows, or only those selected in its grid,
 // to the export file. The window shows the target and the count and follows the export,
-// which ExportacionPesadas runs.
+// which ExportacionPesadas runs; it opens at once and shows the count when its ticks have
+// made it.
 #include <QDialog>
 #include <QList>
 #include <memory>
@@ -47,6 +48,7 @@ protected:
 private:
     void CambiarOpciones();
     void MostrarFichero();
+    void MostrarTotal();
 
     std::unique_ptr<ExportacionPesadas> m_exportacion;
 };

@@ -363,6 +363,20 @@ TEST_F(BdRedudavTest, AfterALostSettingsFileTheNumbersGoOnFromTheLastStored) {
     EXPECT_EQ(General().Entrada, 1235);
 }
 
+// Rows stored after the last numbered one without a number of their own are passed over.
+TEST_F(BdRedudavTest, TheLastStoredNumberPassesOverRowsWithoutOne) {
+    pesadas({999999, 0, 1});
+    transitos({999999, 0});
+    for (int i = 0; i < 3; ++i) {
+        db.Execute("INSERT INTO PESADA (NUMBAS) VALUES (1)");
+        db.Execute("INSERT INTO TRANSITO (PES_ENT) VALUES (100)");
+    }
+    General().Partida = 0;
+    General().Entrada = 0;
+    EXPECT_EQ(pesada(), 2);
+    EXPECT_EQ(transito(), 1);
+}
+
 TEST_F(BdRedudavTest, ANumberTakenByACancelledOperationIsNeverGivenAgain) {
     General().Partida = 0;
     General().Entrada = 999999;
@@ -630,27 +644,28 @@ TEST_F(BdRedudavTest, TwoStationsRegisteringAtOnceNeverShareANumber) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (SELECT DISTINCT NUMPES FROM PESADA)"), 400);
 }
 
-// Steps of full table scans the statements of one connection make while a piece of work runs:
-// a registration must find its number through the indexes, whatever the size of the table.
-class PasosDeBarrido {
+// Steps of SQLite's virtual machine that the statements of one connection make while a piece
+// of work runs: a registration must find its number with a few seeks, whatever the size of the
+// table. Reading a whole index, even without a full scan, costs steps for each of its rows.
+class PasosDeMaquina {
 public:
-    explicit PasosDeBarrido(sqlite3* db) : m_db(db) {
+    explicit PasosDeMaquina(sqlite3* db) : m_db(db) {
         for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
-            sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+            sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 1);
         // statements that end while the work runs are counted as they end
         sqlite3_trace_v2(
             m_db, SQLITE_TRACE_PROFILE,
             [](unsigned, void* ctx, void* stmt, void*) -> int {
-                static_cast<PasosDeBarrido*>(ctx)->m_pasos +=
-                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+                static_cast<PasosDeMaquina*>(ctx)->m_pasos +=
+                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_VM_STEP, 1);
                 return 0;
             },
             this);
     }
-    ~PasosDeBarrido() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    ~PasosDeMaquina() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
     int64_t total() {
         for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
-            m_pasos += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+            m_pasos += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 1);
         return m_pasos;
     }
 
@@ -660,21 +675,40 @@ private:
 };
 
 TEST_F(BdRedudavTest, RegisteringDoesNotReadTheWholeTable) {
+    // what one registration of each kind costs on an empty table
+    General().Partida = 0;
+    General().Entrada = 0;
+    int64_t vacia[2] = {};
+    {
+        PasosDeMaquina pasos(db.state()->connection().db());
+        EXPECT_EQ(this->pesada(), 1);
+        vacia[0] = pasos.total();
+    }
+    {
+        PasosDeMaquina pasos(db.state()->connection().db());
+        EXPECT_EQ(this->transito(), 1);
+        vacia[1] = pasos.total();
+    }
     {
         OtraEstacion otra(General().BaseDatos);
-        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
                              "INSERT INTO PESADA (NUMPES) SELECT x FROM n"));
-        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+        ASSERT_TRUE(otra.sql("WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
                              "INSERT INTO TRANSITO (IDENTI) SELECT x FROM n"));
     }
     General().Partida = 20000;
     General().Entrada = 20000;
-    PasosDeBarrido pesada(db.state()->connection().db());
-    EXPECT_EQ(this->pesada(), 20001);
-    EXPECT_LT(pesada.total(), 1000);
-    PasosDeBarrido transito(db.state()->connection().db());
-    EXPECT_EQ(this->transito(), 20001);
-    EXPECT_LT(transito.total(), 1000);
+    // at 20,000 rows reading an index through costs some 200,000 steps
+    {
+        PasosDeMaquina pasos(db.state()->connection().db());
+        EXPECT_EQ(this->pesada(), 20001);
+        EXPECT_LT(pasos.total(), vacia[0] + 200) << "on an empty table: " << vacia[0];
+    }
+    {
+        PasosDeMaquina pasos(db.state()->connection().db());
+        EXPECT_EQ(this->transito(), 20001);
+        EXPECT_LT(pasos.total(), vacia[1] + 200) << "on an empty table: " << vacia[1];
+    }
 }
 
 // ---- transactions ------------------------------------------------------------------------------

@@ -45,7 +45,21 @@ TEST_F(ExporPesTest, WithoutExportOptionsTheChangeButtonIsOff) {
     ExporPes w(rs, {});
     EXPECT_FALSE(w.Cambiar->isEnabled());
     EXPECT_EQ(w.windowTitle(), "Exportación de pesadas a texto ASCII");
-    EXPECT_EQ(w.lbTot->text(), "Se exportarán 3 pesadas");
+    // the count is made by the window's ticks once it shows, not while it opens
+    EXPECT_EQ(w.lbTot->text(), "");
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return w.lbTot->text() == "Se exportarán 3 pesadas"; }, 5000));
+    EXPECT_EQ(w.termo->maximum(), 3);
+    rs.Close();
+}
+
+TEST_F(ExporPesTest, ASelectionIsCountedAsTheWindowOpens) {
+    dao::Recordset rs = db.OpenRecordset("SELECT * FROM PESADA ORDER BY NUMPES", dao::dbOpenDynaset);
+    const qint64 primera = rs.Bookmark();
+    rs.MoveNext();
+    ExporPes w(rs, {rs.Bookmark(), primera});
+    EXPECT_EQ(w.lbTot->text(), "Se exportarán 2 pesadas");
+    EXPECT_EQ(w.termo->maximum(), 2);
     rs.Close();
 }
 
