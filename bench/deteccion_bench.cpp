@@ -34,6 +34,7 @@ public:
     void Progreso(int16_t, int16_t, const QString&) override {}
     void PermisoParaVerificar(int16_t, int16_t&, int16_t) override {}
     void PermisoManiobra(int16_t, datManiobra&, int16_t&, int16_t) override {}
+    bool ConTerminales(int16_t) const override { return true; }
 };
 
 struct Entorno {

@@ -7,9 +7,12 @@
 //
 // A terminal model (mbp1, dsf1, trf1, vn1, bi7000) reads console lines from the standard input, by which a
 // technician plays the terminal: "card 0042", "card", "keys 12", "esc", "weight 980 [unstable]",
-// "paper out", "paper ok"; display changes, printed lines and output orders are printed.
+// "paper out", "paper ok"; display changes, printed lines and output orders are printed. A weighing
+// model (S400 and the other simple indicators) takes "weight 980 [unstable]" there too, so that a
+// vehicle can drive on, off and back beside a terminal that has no weight of its own.
 #include "peer/peermodels.h"
 #include "peer/ptypeer.h"
+#include "peer/simpleindicators.h"
 #include "peer/simulatedterminal.h"
 #include "peer/tcppeer.h"
 
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +35,29 @@ void say(const QString& line) {
 void complain(const QString& line) {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
     std::fflush(stderr);
+}
+
+// The simple indicator model of that name, as the model list spells it; empty when none.
+QString simpleModel(const QString& name) {
+    for (const QString& m : SimpleIndicators::models())
+        if (m.compare(name, Qt::CaseInsensitive) == 0) return m;
+    return QString();
+}
+
+// "weight N [unstable]" on a weighing model's console: the device answers with the new weight.
+QString weighingConsole(SimulatedPeer& peer, const QString& model, const QString& line) {
+    const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool ok = false;
+    const qint32 weight = w.size() >= 2 ? w[1].toInt(&ok) : 0;
+    const bool unstable = w.size() == 3 && w[2].compare(QLatin1String("unstable"), Qt::CaseInsensitive) == 0;
+    if (w.isEmpty() || w[0].compare(QLatin1String("weight"), Qt::CaseInsensitive) != 0 || !ok || w.size() > 3 ||
+        (w.size() == 3 && !unstable))
+        return QStringLiteral("not understood: %1").arg(line);
+    peer.stop();
+    peer.setScript(SimpleIndicators::script(model, weight, !unstable));
+    peer.start();
+    say(QStringLiteral("scale: weight %1%2").arg(weight).arg(unstable ? QStringLiteral(" unstable") : QString()));
+    return QString();
 }
 
 } // namespace
@@ -136,14 +163,25 @@ int main(int argc, char** argv) {
     peer->setScript(peerScript);
     peer->start();
 
-    QByteArray typed;
+    // what the console lines play: a terminal, or the weight of a weighing model
+    std::function<QString(const QString&)> console;
+    QString consoleHelp;
+    const QString weighing = parser.isSet(script) ? QString() : simpleModel(parser.value(model));
     if (terminal) {
-        say(QStringLiteral("console: %1").arg(SimulatedTerminal::help()));
+        console = [&terminal](const QString& line) { return terminal->command(line); };
+        consoleHelp = SimulatedTerminal::help();
+    } else if (!weighing.isEmpty()) {
+        console = [peer, weighing](const QString& line) { return weighingConsole(*peer, weighing, line); };
+        consoleHelp = QStringLiteral("weight 980 [unstable]");
+    }
+    QByteArray typed;
+    if (console) {
+        say(QStringLiteral("console: %1").arg(consoleHelp));
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-        QObject::connect(input, &QSocketNotifier::activated, &app, [&typed, &terminal, input] {
+        QObject::connect(input, &QSocketNotifier::activated, &app, [&typed, &console, &consoleHelp, input] {
             char buffer[512];
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n <= 0) { // the console closed: the terminal goes on answering
+            if (n <= 0) { // the console closed: the device goes on answering
                 input->setEnabled(false);
                 return;
             }
@@ -153,8 +191,8 @@ int main(int argc, char** argv) {
                 const QString line = QString::fromLocal8Bit(typed.left(end)).trimmed();
                 typed.remove(0, end + 1);
                 if (line.isEmpty()) continue;
-                const QString error = terminal->command(line);
-                if (!error.isEmpty()) complain(error + QStringLiteral(" (") + SimulatedTerminal::help() + u')');
+                const QString error = console(line);
+                if (!error.isEmpty()) complain(error + QStringLiteral(" (") + consoleHelp + u')');
             }
         });
     }

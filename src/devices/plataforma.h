@@ -143,6 +143,8 @@ public:
     void ElAmo_Progreso(int16_t ptf, int16_t id, const QString& msg);
     // The permission questions of an outside request of platform ptf: only that platform's
     // terminals answer them, through ok.
+    // Whether a terminal among its indicators takes part in the permission questions.
+    bool ConTerminales() const { return !terminales().empty(); }
     void ElAmo_PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t ptf);
     void ElAmo_PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf);
 

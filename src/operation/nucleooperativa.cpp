@@ -514,7 +514,11 @@ bool NucleoOperativa::ArranqueAutomatico() {
     if (PeticionExterna < 1 || PeticionExterna > 4) return false;
     const int16_t p = PlataformaEnOperacion;
     const int16_t acc = PeticionExterna;
-    int16_t ok = RespuestaPermiso::Denegado;
+    // a request from another program on a platform without terminals has nobody to ask: it goes
+    // on, where a refusal nobody gives would leave the platform taken for ever
+    const int16_t sinRespuesta =
+        m_eventos.ConTerminales(p) ? RespuestaPermiso::Denegado : RespuestaPermiso::Concedido;
+    int16_t ok = sinRespuesta;
     m_eventos.PermisoParaVerificar(acc, ok, p);
     if (ok < RespuestaPermiso::Concedido) return ok == RespuestaPermiso::Denegado;
     QString msg;
@@ -526,7 +530,7 @@ bool NucleoOperativa::ArranqueAutomatico() {
         ImprimirTicket = General().TicketSalida >= 1;
         TicketTotal = General().TipoSalida >= 1;
     }
-    ok = RespuestaPermiso::Denegado;
+    ok = sinRespuesta;
     if (!msg.isEmpty()) {
         LiberarOperacion();
     } else {

@@ -89,6 +89,11 @@ void PlataformasReales::PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t p
         if (Plataforma* pl = m_objetos[i]) pl->ElAmo_PermisoParaVerificar(acc, ok, ptf);
 }
 
+bool PlataformasReales::ConTerminales(int16_t ptf) const {
+    const Plataforma* pl = Objeto(ptf);
+    return pl && pl->ConTerminales();
+}
+
 void PlataformasReales::PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf) {
     for (size_t i = 0; i < m_objetos.size(); ++i)
         if (Plataforma* pl = m_objetos[i]) pl->ElAmo_PermisoManiobra(acc, dat, ok, ptf);

@@ -49,6 +49,7 @@ public:
     void Progreso(int16_t ptf, int16_t id, const QString& msg) override;
     void PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t ptf) override;
     void PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf) override;
+    bool ConTerminales(int16_t ptf) const override;
 
 private:
     std::array<Plataforma*, 8> m_objetos{};

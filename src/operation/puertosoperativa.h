@@ -62,6 +62,8 @@ public:
     virtual void Progreso(int16_t ptf, int16_t id, const QString& msg) = 0;
     virtual void PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t ptf) = 0;
     virtual void PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf) = 0;
+    // Whether platform ptf has a terminal to answer the permission questions.
+    virtual bool ConTerminales(int16_t ptf) const = 0;
 };
 
 // What the screen draws when the core says so. The texts and flags of the data fields are not

@@ -31,7 +31,10 @@ void epel_BI7000::WhoAmI(int16_t nb, bool vivo) {
         return;
     }
     activar(nb);
-    m_impresora.set(nullptr);
+    m_duenoRenglon.set(nullptr);
+    m_duenoFin.set(nullptr);
+    m_duenoResultado.set(nullptr);
+    m_esperaResultado = false;
     m_sondeoPeso = TramaBI7000::ComponerTrama(QChar(u'$'));
     m_direccion = TramaBI7000::CaracterDireccion(m_cfg.Direccion);
     m_estacion = EstacionPoste::Estado{};
@@ -67,14 +70,15 @@ void epel_BI7000::preguntarDireccion(bool cerrar) {
 // ---- requests ------------------------------------------------------------------------------
 
 void epel_BI7000::ImprimLin(int16_t, const QString& s, ControladorImpresora* amo) {
-    m_impresora.set(amo);
+    m_duenoRenglon.set(amo);
     m_tramas[Renglon] = TramaBI7000::ComponerTrama(QChar(u'L'), s);
     m_pendiente[Renglon] = 1;
     sinLineaQueConteste();
 }
 
 void epel_BI7000::ConfirmarImpresion(ControladorImpresora* amo) {
-    m_impresora.set(amo);
+    // the station's own check (no owner) does not take the place of a printer waiting for it
+    if (amo || !m_duenoFin.get()) m_duenoFin.set(amo);
     m_tramas[FinTicket] = TramaBI7000::ComponerTrama(QChar(u'L'), QStringLiteral("M") + QChar(char16_t(23)));
     m_pendiente[FinTicket] = 1;
     sinLineaQueConteste();
@@ -242,15 +246,24 @@ void epel_BI7000::finPeticion(int16_t codigo) {
         m_mostrada2.clear();
     }
     if (t == Renglon) {
-        if (ControladorImpresora* amo = m_impresora.tomar()) amo->Respuesta1(QString(), codigo);
-    } else if (t == FinTicket && codigo != CodigoResultado::Correcto) {
+        if (ControladorImpresora* amo = m_duenoRenglon.tomar()) amo->Respuesta1(QString(), codigo);
+    } else if (t == FinTicket) {
+        // the print result that follows belongs to this end of ticket's printer (one asked for
+        // again meanwhile keeps its own); the station's own check does not take the place of a
+        // printer whose result is still due
+        ControladorImpresora* amo = m_duenoFin.get();
+        if (m_pendiente[FinTicket] == 0) m_duenoFin.set(nullptr);
+        if (amo || !m_esperaResultado) m_duenoResultado.set(amo);
+        m_esperaResultado = true;
         // no print result will come for an end of ticket the terminal never took
-        finConfirmacion(codigo);
+        if (codigo != CodigoResultado::Correcto) finConfirmacion(codigo);
     }
 }
 
 void epel_BI7000::finConfirmacion(int16_t codigo) {
-    if (ControladorImpresora* amo = m_impresora.tomar()) amo->ImpresionConfirmada(codigo);
+    // a print result told again (its acknowledgement lost) or never asked for reaches nobody
+    if (!std::exchange(m_esperaResultado, false)) return;
+    if (ControladorImpresora* amo = m_duenoResultado.tomar()) amo->ImpresionConfirmada(codigo);
 }
 
 void epel_BI7000::finCiclo() {
@@ -271,16 +284,15 @@ void epel_BI7000::finCiclo() {
 
 void epel_BI7000::abandonarPeticiones(int16_t codigo) {
     m_sinLinea.stop();
-    const bool renglon = m_pendiente[Renglon] != 0;
-    const bool fin = m_pendiente[FinTicket] != 0;
+    ControladorImpresora* renglon = m_pendiente[Renglon] != 0 ? m_duenoRenglon.tomar() : nullptr;
+    ControladorImpresora* fin = m_pendiente[FinTicket] != 0 ? m_duenoFin.tomar() : nullptr;
+    ControladorImpresora* resultado = std::exchange(m_esperaResultado, false) ? m_duenoResultado.tomar() : nullptr;
     m_pendiente.fill(0);
     m_enCurso = Ninguna;
-    ControladorImpresora* amo = (renglon || fin) ? m_impresora.tomar() : nullptr;
-    if (!amo) return;
-    if (renglon)
-        amo->Respuesta1(QString(), codigo);
-    else
-        amo->ImpresionConfirmada(codigo);
+    // each printer hears once: an answer may start its next ticket
+    if (renglon) renglon->Respuesta1(QString(), codigo);
+    if (fin && fin != renglon) fin->ImpresionConfirmada(codigo);
+    if (resultado && resultado != renglon && resultado != fin) resultado->ImpresionConfirmada(codigo);
 }
 
 // ---- the station ---------------------------------------------------------------------------

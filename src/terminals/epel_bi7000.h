@@ -92,7 +92,13 @@ private:
     QString m_tramaEnCurso;
     int16_t m_reintentos = 0;
 
-    DuenoVivo<ControladorImpresora> m_impresora;
+    // Each answer goes to whoever asked its question: the printer of the line on its way, the
+    // printer of the end of ticket still to go, and the one whose end of ticket the terminal took
+    // and whose print result is due. A print result nobody waits for is dropped.
+    DuenoVivo<ControladorImpresora> m_duenoRenglon;
+    DuenoVivo<ControladorImpresora> m_duenoFin;
+    DuenoVivo<ControladorImpresora> m_duenoResultado;
+    bool m_esperaResultado = false;
     QString m_mostrada1, m_mostrada2;
     // exchanges failed since the last weight read: the terminal may have lost its display
     bool m_sinRespuesta = false;

@@ -19,7 +19,9 @@ void PosteMicrogram::WhoAmI(int16_t nb, bool vivo) {
         return;
     }
     activar(nb);
-    m_impresora.set(nullptr);
+    m_duenoRenglon.set(nullptr);
+    m_duenoConfirmacion.set(nullptr);
+    m_duenoEnCurso.set(nullptr);
     m_maniobra.Guardar(nullptr);
     m_sondeo = TramaPoste::ComponerTrama(m_cfg.Direccion, QChar(u'0'));
     m_enCurso = 0;
@@ -32,7 +34,8 @@ Variant PosteMicrogram::Peso() const {
 }
 
 Variant PosteMicrogram::Tarjeta() const {
-    return m_huboLectura ? Variant(m_tarjeta) : Variant::null();
+    // a post that stopped answering holds no card: Null, not a card taken out
+    return m_lecturaValida ? Variant(m_tarjeta) : Variant::null();
 }
 
 bool PosteMicrogram::Pendiente(char16_t letra) const {
@@ -43,13 +46,14 @@ bool PosteMicrogram::Pendiente(char16_t letra) const {
 // ---- commands ------------------------------------------------------------------------------
 
 void PosteMicrogram::ImprimLin(int16_t, const QString& s, ControladorImpresora* amo) {
-    m_impresora.set(amo);
+    m_duenoRenglon.set(amo);
     m_renglon = s;
     pedir(OrdenRenglon);
 }
 
 void PosteMicrogram::ConfirmarImpresion(ControladorImpresora* amo) {
-    m_impresora.set(amo);
+    // the station's own check (no owner) does not take the place of a printer waiting for it
+    if (amo || !m_duenoConfirmacion.get()) m_duenoConfirmacion.set(amo);
     pedir(OrdenConfirmacion);
 }
 
@@ -122,6 +126,12 @@ void PosteMicrogram::enviar(char16_t letra) {
     m_reintentos = 0;
     m_ultimaTrama = TramaPoste::ComponerTrama(m_cfg.Direccion, QChar(letra), datosDe(letra));
     m_enCurso = letra;
+    if (letra == OrdenRenglon)
+        m_duenoEnCurso.set(m_duenoRenglon.tomar());
+    else if (letra == OrdenConfirmacion)
+        m_duenoEnCurso.set(m_duenoConfirmacion.tomar());
+    else
+        m_duenoEnCurso.set(nullptr);
     if (!linea()) {
         // no line to ask on: the command ends as the line would end it, never inside the request
         m_sinLinea.start(0,
@@ -164,7 +174,7 @@ void PosteMicrogram::terminarOrden(char16_t letra, int16_t resultado, const QStr
     // the line is free before the owner hears: it may ask for the next command at once
     switch (letra) {
     case OrdenRenglon:
-        if (ControladorImpresora* amo = m_impresora.tomar()) amo->Respuesta1(QString(), resultado);
+        if (ControladorImpresora* amo = m_duenoEnCurso.tomar()) amo->Respuesta1(QString(), resultado);
         break;
     case OrdenConfirmacion:
         if (resultado == CodigoResultado::Correcto) {
@@ -172,7 +182,7 @@ void PosteMicrogram::terminarOrden(char16_t letra, int16_t resultado, const QStr
             m_impresionFallida = TramaPoste::ResultadoImpresion(rx) != u'0';
             if (m_impresionFallida) resultado = CodigoResultado::ImpresionFallida;
         }
-        if (ControladorImpresora* amo = m_impresora.tomar()) amo->ImpresionConfirmada(resultado);
+        if (ControladorImpresora* amo = m_duenoEnCurso.tomar()) amo->ImpresionConfirmada(resultado);
         break;
     case OrdenSalidas:
         m_maniobra.Responder(resultado);
@@ -199,10 +209,23 @@ void PosteMicrogram::abandonarOrdenes() {
     m_sinLinea.stop();
     const int16_t res = CodigoResultado::NoTransmitido;
     if (pendientes[size_t(OrdenSalidas - u'0')]) m_maniobra.Responder(res);
-    const bool renglon = pendientes[size_t(OrdenRenglon - u'0')];
-    const bool confirmacion = pendientes[size_t(OrdenConfirmacion - u'0')];
-    if (ControladorImpresora* amo = (renglon || confirmacion) ? m_impresora.tomar() : nullptr) {
-        if (renglon)
+    // each printer hears once, as what it waits for: an answer may start its next ticket
+    struct Aviso {
+        ControladorImpresora* amo;
+        bool renglon;
+    };
+    std::array<Aviso, 3> avisos{Aviso{m_duenoEnCurso.tomar(), enCurso == OrdenRenglon},
+                                Aviso{pendientes[size_t(OrdenRenglon - u'0')] ? m_duenoRenglon.tomar() : nullptr, true},
+                                Aviso{pendientes[size_t(OrdenConfirmacion - u'0')] ? m_duenoConfirmacion.tomar()
+                                                                                   : nullptr,
+                                      false}};
+    for (size_t i = 0; i < avisos.size(); ++i) {
+        ControladorImpresora* amo = avisos[i].amo;
+        bool repetido = false;
+        for (size_t j = 0; j < i; ++j)
+            repetido = repetido || avisos[j].amo == amo;
+        if (!amo || repetido) continue;
+        if (avisos[i].renglon)
             amo->Respuesta1(QString(), res);
         else
             amo->ImpresionConfirmada(res);
@@ -281,7 +304,6 @@ void PosteMicrogram::Respuesta2(const QString& rx, int16_t res) {
     m_peso = lectura->Negativo ? 0.0f : lectura->Peso;
     m_estable = lectura->Estable;
     m_lecturaValida = true;
-    m_huboLectura = true;
     if (m_amo && m_lecturaValida) LogicaPuesto();
 }
 

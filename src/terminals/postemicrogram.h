@@ -96,7 +96,6 @@ protected:
     float m_peso = 0.0f; // the terminal's weight: 0 when the reading was negative
     bool m_estable = false;
     bool m_lecturaValida = false;
-    bool m_huboLectura = false;
 
 private:
     template <typename T> using Dueno = DuenoVivo<T>;
@@ -131,7 +130,11 @@ private:
     // polls failed since the last good one: the post may have lost what it was shown
     bool m_sinRespuesta = false;
 
-    Dueno<ControladorImpresora> m_impresora;
+    // The printer of each ticket command still to go, and the one of the command on the line:
+    // an answer goes to whoever asked its question, and a check nobody asked for reaches nobody.
+    Dueno<ControladorImpresora> m_duenoRenglon;
+    Dueno<ControladorImpresora> m_duenoConfirmacion;
+    Dueno<ControladorImpresora> m_duenoEnCurso;
     DestinoOrden m_maniobra;
     bool m_impresionFallida = false;
 };

@@ -46,6 +46,22 @@ TEST_F(Automatico, TheTerminalsAnswersDecideTheStart) {
     }
 }
 
+// A platform without terminals has nobody to answer: the request of another program goes on,
+// asked as usual, instead of leaving the platform taken with nothing begun.
+TEST_F(Automatico, WithoutTerminalsTheRequestGoesOn) {
+    eventos.terminales = false;
+    ASSERT_TRUE(n().SeleccionarPlataforma(1, false));
+    n().Pantalla.setTexto(Campo::Matri, QStringLiteral("1234-BCD"));
+    n().PeticionExterna = TipoOperacion::EntradaCarga;
+    EXPECT_TRUE(n().ArranqueAutomatico());
+    EXPECT_EQ(eventos.registro,
+              (QStringList{"PermisoParaVerificar 2 2 1", "PermisoManiobra 2 2 1", "Progreso 1 1 "}));
+    EXPECT_EQ(n().OperacionEnCurso, TipoOperacion::EntradaCarga);
+    EXPECT_EQ(nivel(), 1);
+    EXPECT_EQ(mensajes.count(), 0);
+    n().LiberarOperacion();
+}
+
 TEST_F(Automatico, TheTicketsFollowTheSettingsWithoutAsking) {
     struct Caso {
         int16_t tipo, ticketEntrada, ticketSalida, tipoSalida;

@@ -15,13 +15,14 @@ public:
     }
     void PermisoParaVerificar(int16_t acc, int16_t& ok, int16_t ptf) override {
         registro << QStringLiteral("PermisoParaVerificar %1 %2 %3").arg(acc).arg(ok).arg(ptf);
-        ok = verificar;
+        if (terminales) ok = verificar;
     }
     void PermisoManiobra(int16_t acc, datManiobra& dat, int16_t& ok, int16_t ptf) override {
         registro << QStringLiteral("PermisoManiobra %1 %2 %3").arg(acc).arg(ok).arg(ptf);
         ultimosDatos = dat;
-        ok = maniobra;
+        if (terminales) ok = maniobra;
     }
+    bool ConTerminales(int16_t) const override { return terminales; }
 
     // Only the Progreso lines.
     QStringList progresos() const { return registro.filter(QStringLiteral("Progreso ")); }
@@ -29,6 +30,7 @@ public:
     QStringList registro;
     int16_t verificar = 0;
     int16_t maniobra = 0;
+    bool terminales = true; // without them nobody answers the permission questions
     datManiobra ultimosDatos;
     std::function<void(int16_t ptf, int16_t id, const QString& msg)> alProgreso;
 };

@@ -1,6 +1,7 @@
 // The dosing post: its station logic on its own, then the driver behind a test line on a
 // virtual clock, with a platform that records what the post asks of it.
 #include "devices/amoterminal.h"
+#include "devices/codigoresultado.h"
 #include "devices/fabricadispositivos.h"
 #include "devices/plataforma.h"
 #include "lineaprueba.h"
@@ -397,6 +398,21 @@ TEST_F(DosifaMgTest, ACardAtRestIsResetAndThePromptWaitsForAStableWeight) {
     int16_t ok = 0;
     p.AmoForm_PermisoParaVerificar(1, ok);
     EXPECT_EQ(ok, 2) << "the card's request must not be dropped";
+}
+
+// A post that stops answering holds no card: Null, as its weight, not an empty text that would
+// mean a card taken out (the vehicle editor paints the post away on Null).
+TEST_F(DosifaMgTest, AFailedReadingLeavesTheCardNull) {
+    DosifaMg& p = activar();
+    EXPECT_TRUE(p.Tarjeta().isNull()) << "before any reading";
+    for (const int16_t res : {CodigoResultado::SinRespuesta, int16_t(0)}) {
+        leer(200, "", false);
+        ASSERT_FALSE(p.Tarjeta().isNull());
+        EXPECT_EQ(p.Tarjeta().toString(), QString()) << "no card presented";
+        linea->responder2(res ? QByteArray() : QByteArray("garbage\x03"), res);
+        EXPECT_TRUE(p.Tarjeta().isNull()) << "result " << res;
+        EXPECT_TRUE(p.Peso().isNull());
+    }
 }
 
 TEST_F(DosifaMgTest, ARefusedCardShowsTheErrorForThreeSeconds) {

@@ -219,6 +219,65 @@ TEST_F(EpelBI7000Test, CardAndPrintResultFrames) {
     EXPECT_FALSE(b.ImpresionFallida());
 }
 
+// A print result goes to the printer whose end of ticket it answers: the terminal telling it
+// again (its acknowledgement lost), or answering the station's own check, reaches nobody, and
+// the next ticket's printer still hears its line and then its own result.
+class EpelBI7000Resultado : public EpelBI7000Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EpelBI7000Resultado, APrintResultReachesOnlyThePrinterWhoseEndOfTicketItAnswers) {
+    const bool delPuesto = GetParam(); // the first end of ticket is the station's own check
+    epel_BI7000& b = activar(&amo);
+    b.ElAmo(nullptr);
+    ImpresoraPrueba anterior, siguiente;
+    b.ConfirmarImpresion(delPuesto ? nullptr : &anterior);
+    contestar(kDireccion);
+    ASSERT_EQ(cabeza(), trama('L', "M\x17"));
+    contestar(kAck);
+    if (!delPuesto) {
+        contestar(trama('B', "N"));
+        EXPECT_EQ(anterior.confirmaciones, QList<int16_t>{24});
+        contestar({}); // the acknowledgement is lost: the terminal tells it again below
+    }
+    // the next ticket starts before that result comes (again)
+    b.ImprimLin(3, QStringLiteral("NETO 1520"), &siguiente);
+    ASSERT_EQ(cabeza(), kDireccion);
+    contestar(trama('B', "N"));
+    EXPECT_TRUE(b.ImpresionFallida());
+    EXPECT_EQ(cabeza(), kAck);
+    contestar({});
+    EXPECT_TRUE(siguiente.confirmaciones.isEmpty()) << "nobody of this ticket asked for it";
+    contestar(kDireccion);
+    ASSERT_EQ(cabeza(), trama('L', "NETO 1520"));
+    contestar(kAck);
+    EXPECT_EQ(siguiente.renglones, QList<int16_t>{0}) << "the line's answer reaches its printer";
+    b.ConfirmarImpresion(&siguiente);
+    contestar(kDireccion);
+    ASSERT_EQ(cabeza(), trama('L', "M\x17"));
+    contestar(kAck);
+    EXPECT_TRUE(siguiente.confirmaciones.isEmpty()) << "the result comes later";
+    contestar(trama('B', "S"));
+    EXPECT_EQ(siguiente.confirmaciones, QList<int16_t>{0});
+    EXPECT_FALSE(b.ImpresionFallida());
+    EXPECT_EQ(anterior.confirmaciones.size(), delPuesto ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrimerFin, EpelBI7000Resultado, ::testing::Bool());
+
+// The station's own check asked while a printer's end of ticket waits to go does not take its
+// place: the printer hears the result.
+TEST_F(EpelBI7000Test, TheStationsCheckLeavesAWaitingEndOfTicketItsPrinter) {
+    epel_BI7000& b = activar(&amo);
+    b.ElAmo(nullptr);
+    ImpresoraPrueba impresora;
+    b.ConfirmarImpresion(&impresora);
+    b.ConfirmarImpresion(nullptr);
+    contestar(kDireccion);
+    ASSERT_EQ(cabeza(), trama('L', "M\x17"));
+    contestar(kAck);
+    contestar(trama('B', "S"));
+    EXPECT_EQ(impresora.confirmaciones, QList<int16_t>{0});
+}
+
 TEST_F(EpelBI7000Test, AnEndOfTicketGivenUpAnswersItsPrinter) {
     epel_BI7000& b = activar(&amo);
     b.ElAmo(nullptr);

@@ -78,7 +78,7 @@ TEST_F(PosteMicrogramTest, FailedOrInvalidPollsReportAnErrorAndForgetTheReading)
         linea->responder2(c.rx, c.res);
         EXPECT_EQ(amo.tomar(), QStringList{c.error}) << c.rx.toHex().constData();
         EXPECT_TRUE(p.Peso().isNull());
-        EXPECT_EQ(p.Tarjeta().toString(), QString()) << "the card is forgotten";
+        EXPECT_TRUE(p.Tarjeta().isNull()) << "the card is forgotten";
         EXPECT_FALSE(p.LecturaValida());
     }
     EXPECT_EQ(p.logicas, 5) << "no station logic after a failed poll";
@@ -338,6 +338,44 @@ TEST_F(PosteMicrogramTest, APostAnsweringAgainAfterFailedPollsIsShownItsLinesAnd
     linea->responder1(respuesta('7'));
     linea->responder1(respuesta('1'));
     EXPECT_EQ(linea->tomarEnviadas(), (QList<QByteArray>{tecladoSi, display("A", "B")}));
+}
+
+// The station's own "no paper" check on the line when a ticket starts: its answer reaches
+// nobody, and the ticket's printer hears its line and then its own check.
+TEST_F(PosteMicrogramTest, TheStationsPrintCheckKeepsItsAnswerFromTheNextTicket) {
+    PostePrueba& p = activar();
+    ImpresoraPrueba impresora;
+    p.ConfirmarImpresion(nullptr);
+    p.ImprimLin(3, QStringLiteral("L1"), &impresora);
+    EXPECT_EQ(linea->tomarEnviadas(), QList<QByteArray>{"\x02"
+                                                        "14\x03"});
+    linea->responder1(respuesta('4', "1"));
+    EXPECT_TRUE(p.ImpresionFallida());
+    EXPECT_TRUE(impresora.confirmaciones.isEmpty()) << "nobody of this ticket asked";
+    EXPECT_TRUE(linea->cabeza1().startsWith("\x02"
+                                            "12L1"));
+    linea->responder1(respuesta('2'));
+    EXPECT_EQ(impresora.renglones, QList<int16_t>{0});
+    p.ConfirmarImpresion(&impresora);
+    linea->responder1(respuesta('4', "0"));
+    EXPECT_EQ(impresora.confirmaciones, QList<int16_t>{0});
+    EXPECT_FALSE(p.ImpresionFallida());
+}
+
+// A printer's check waiting behind another command keeps its printer when the station asks
+// its own check meanwhile: the one answer goes to the printer.
+TEST_F(PosteMicrogramTest, TheStationsPrintCheckLeavesAWaitingCheckItsPrinter) {
+    PostePrueba& p = activar();
+    ImpresoraPrueba impresora;
+    p.pedirDisplay(QStringLiteral("D"), QString());
+    p.ConfirmarImpresion(&impresora);
+    p.ConfirmarImpresion(nullptr);
+    linea->responder1(respuesta('1'));
+    EXPECT_EQ(linea->cabeza1(), QByteArray("\x02"
+                                           "14\x03"));
+    linea->responder1(respuesta('4', "0"));
+    EXPECT_EQ(impresora.confirmaciones, QList<int16_t>{0});
+    EXPECT_EQ(p.OrdenEnCurso(), 0);
 }
 
 TEST_F(PosteMicrogramTest, DosingCommandsCarryTheirData) {

@@ -4,6 +4,7 @@
 #include "devices/canal.h"
 #include "peer/peermodels.h"
 #include "peer/simulatedpeer.h"
+#include "peer/simpleindicators.h"
 #include "peer/simulatedposte.h"
 #include "peer/tcppeer.h"
 #include "support/recordingowner.h"
@@ -13,6 +14,7 @@
 
 #include <QProcess>
 #include <QTcpSocket>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,6 +275,36 @@ TEST_F(PeerToolTest, ATechnicianPlaysATerminalFromTheConsole) {
         log += tool.readAllStandardOutput();
         return log.contains("terminal: display: HOLA");
     }, 10000)) << log.constData();
+}
+
+// A weighing model takes its weight from the console: a vehicle drives on and off.
+TEST_F(PeerToolTest, AWeighingModelTakesItsWeightFromTheConsole) {
+    const QString first = start({QStringLiteral("--model"), QStringLiteral("s400"), QStringLiteral("--tcp"),
+                                 QStringLiteral("0"), QStringLiteral("--quiet")});
+    ASSERT_TRUE(first.startsWith(QStringLiteral("tcp 127.0.0.1:"))) << qPrintable(first);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, first.section(QLatin1Char(':'), 1).toUShort());
+    ASSERT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 10000));
+    QByteArray got;
+    const auto llega = [&](const QByteArray& trama) {
+        return waitFor([&] {
+            got += client.readAll();
+            return got.contains(trama);
+        }, 10000);
+    };
+    ASSERT_TRUE(llega(SimpleIndicators::frame(QStringLiteral("S400"), 12340))) << got.constData();
+    for (const auto& [orden, peso, estable] :
+         {std::tuple{"weight 14000\n", 14000, true}, std::tuple{"weight 0 unstable\n", 0, false}}) {
+        tool.write(orden);
+        got.clear();
+        EXPECT_TRUE(llega(SimpleIndicators::frame(QStringLiteral("S400"), peso, estable))) << orden;
+    }
+    tool.write("weight lots\n");
+    QByteArray err;
+    EXPECT_TRUE(waitFor([&] {
+        err += tool.readAllStandardError();
+        return err.contains("not understood: weight lots");
+    }, 10000)) << err.constData();
 }
 
 TEST_F(PeerToolTest, ListensOnTcpWithABuiltInModel) {
