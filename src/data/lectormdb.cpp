@@ -25,8 +25,7 @@ double numero(const QByteArray& texto, bool& ok) {
     return t.toDouble(&ok);
 }
 
-// Without a byte from the child for this long, it is taken as lost in a damaged file.
-constexpr int kSilencioMs = 60000;
+int g_silencioMs = 60000;
 
 // The child beside the program; a test program runs one folder below it.
 QString rutaHijo() {
@@ -60,7 +59,7 @@ bool leer(QProcess& p, QDataStream& s, F&& lectura) {
         if (s.commitTransaction()) return true;
         // an ended child has handed over all it wrote
         if (p.state() == QProcess::NotRunning) return false;
-        if (!p.waitForReadyRead(kSilencioMs) && p.state() != QProcess::NotRunning) return false;
+        if (!p.waitForReadyRead(g_silencioMs) && p.state() != QProcess::NotRunning) return false;
     }
 }
 
@@ -70,7 +69,7 @@ std::unique_ptr<QProcess> arrancar(const QStringList& args) {
     p->setStandardErrorFile(QProcess::nullDevice());
     const QString hijo = rutaHijo();
     p->start(hijo, args, QIODevice::ReadOnly);
-    if (!p->waitForStarted(kSilencioMs)) throw dao::DaoError::make(dao::errFileNotFound, hijo);
+    if (!p->waitForStarted(g_silencioMs)) throw dao::DaoError::make(dao::errFileNotFound, hijo);
     return p;
 }
 
@@ -107,7 +106,7 @@ public:
         if (marca == 0) {
             // the last row: the child must also have ended well, or its rows are not the table's
             m_fin = true;
-            if (!m_p->waitForFinished(kSilencioMs) || m_p->exitStatus() != QProcess::NormalExit ||
+            if (!m_p->waitForFinished(g_silencioMs) || m_p->exitStatus() != QProcess::NormalExit ||
                 m_p->exitCode() != VolcadoMdb::Bien)
                 fallo(*m_p, m_ruta, m_nombre);
             return false;
@@ -173,6 +172,8 @@ Variant ValorJet(int16_t tipo, const QByteArray& texto) {
     }
 }
 
+void setEsperaLectorMdb(int ms) { g_silencioMs = ms; }
+
 LectorMdb::LectorMdb() = default;
 
 LectorMdb::~LectorMdb() { Cerrar(); }
@@ -190,7 +191,7 @@ void LectorMdb::Abrir(const QString& ruta) {
         if (!leer(*p, s, [&nombre](QDataStream& d) { d >> nombre; })) fallo(*p, ruta, QString());
         tablas << nombre;
     }
-    if (!p->waitForFinished(kSilencioMs) || p->exitStatus() != QProcess::NormalExit ||
+    if (!p->waitForFinished(g_silencioMs) || p->exitStatus() != QProcess::NormalExit ||
         p->exitCode() != VolcadoMdb::Bien)
         fallo(*p, ruta, QString());
     m_tablas = tablas;

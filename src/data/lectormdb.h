@@ -12,6 +12,10 @@
 // text that does not read as that type, and for the types that are not read.
 trebuc::Variant ValorJet(int16_t tipo, const QByteArray& texto);
 
+// How long the child may go without a byte before it is taken as lost in a damaged file
+// (a minute unless set).
+void setEsperaLectorMdb(int ms);
+
 class LectorMdb : public LectorBaseAntigua {
 public:
     LectorMdb();
