@@ -15,7 +15,7 @@ namespace Fase = FaseOperacion;
 namespace {
 
 // The review list names one weighing to edit; the editor runs what the test scripts.
-class RevisionPrueba : public DialogosOperativa {
+class RevisionPrueba : public SinDialogos {
 public:
     int32_t SeleccionRevision(int16_t& m) override {
         m = 1;
