@@ -29,6 +29,13 @@
 //   and no allocation per reading      230 us  1.16 %        74 us  3.02 %
 //   floor (the system calls alone)     145 us  0.73 %        46 us  1.86 %
 //
+// The whole program beside the weight path (--programa, same machine at a load of about 20, each
+// pair run side by side, 20 s each, 8 indicators at about 400 readings/s):
+//   weight path / whole program        75 / 82 us, 63 / 81 us, 66 / 83 us per reading
+// Before, the program formatted every published weight again (the same weight, many times a
+// second) and took 130-150 us against the weight path's 83 us (load 50); the rest of what it adds
+// is the widgets' event delivery and the screen's own timers.
+//
 // Every path sleeps twice per exchange (the reply, then the line's 1 ms pause before the next
 // question): 2.0 sleeps per reading with one indicator, 0.53 with eight, as few as the floor. A
 // reading makes six system calls (two polls, write, tcflush, read, sendmsg); on this VM a sleep
