@@ -1,6 +1,13 @@
 // The customer text import: 50,000 lines into an empty customer table, then the same file
 // again (every line a rewrite), in ticks as the window runs them. Targets: under 60 s for each
 // run on the CI machine and no tick over 20 ms (counter "longest_tick_ms").
+//
+// Release build, shared 8-core machine (wall / CPU, longest tick):
+//   load 19-20: new 2.9 s / 1.7 s, 75 ms; 2.6 s / 1.7 s, 29 ms
+//               rewritten 1.7 s / 1.0 s, 27 ms; 1.6 s / 0.9 s, 27 ms
+//   load 45:    new 12.1 s / 2.0 s, 787 ms; rewritten 7.7 s / 1.2 s, 515 ms
+// The runs are well inside their time; the longest tick is above its mark and grows with the
+// machine's load (a tick's wall time, with the engine's commits in it).
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "printing/importacionsocios.h"

@@ -9,8 +9,13 @@
 // needs (a 1 ms pause, the question, the input cleared, the sleep until the reply, one read, one
 // UDP frame), which is the least a reading can cost on the machine.
 //
+// With --programa EXE the whole program runs instead, on a folder of its own holding the same lines,
+// indicators and platforms, all eight panels on its operating screen (offscreen); its CPU time
+// is read from outside and each reading counted by its UDP frame.
+//
 //   lecturas_bench                       # 1 and 8 indicators: old path, new path, floor
 //   lecturas_bench --indicadores 8 [--antiguo | --suelo] [--segundos 20] [--retardo MS]
+//   lecturas_bench --indicadores 8 --programa build-rel/mirvex [--segundos 20]
 // The delay, unless given, makes each indicator answer about 50 times a second.
 //
 // Figures (Release, a shared 8-core VM under a load of about 8; each row the median of three
@@ -23,6 +28,13 @@
 //   one timer object, direct writes    252 us  1.27 %        87 us  3.52 %
 //   and no allocation per reading      230 us  1.16 %        74 us  3.02 %
 //   floor (the system calls alone)     145 us  0.73 %        46 us  1.86 %
+//
+// The whole program beside the weight path (--programa, same machine at a load of about 20, each
+// pair run side by side, 20 s each, 8 indicators at about 400 readings/s):
+//   weight path / whole program        75 / 82 us, 63 / 81 us, 66 / 83 us per reading
+// Before, the program formatted every published weight again (the same weight, many times a
+// second) and took 130-150 us against the weight path's 83 us (load 50); the rest of what it adds
+// is the widgets' event delivery and the screen's own timers.
 //
 // Every path sleeps twice per exchange (the reply, then the line's 1 ms pause before the next
 // question): 2.0 sleeps per reading with one indicator, 0.53 with eight, as few as the floor. A
@@ -48,7 +60,11 @@
 #include "peer/simpleindicators.h"
 #include "startup/configcanales.h"
 #include "startup/configdispositivos.h"
+#include "setup/ediciondiagrama.h"
 #include "startup/configplataformas.h"
+#include "startup/general.h"
+#include "startup/mapapuertos.h"
+#include "startup/programa.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,6 +77,7 @@
 #include <QProcess>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 #include <cstdio>
@@ -308,24 +325,14 @@ int retardoPara(int n, int retardo) {
     return retardo >= 0 ? retardo : 20 / ((n + lineas - 1) / lineas) - 2;
 }
 
-// ---- one measurement --------------------------------------------------------------------------
-
-int medir(int n, bool antiguo, int segundos, int retardo) {
+// The lines, indicators and platforms in memory: n indicators on the child's terminals, each on a
+// platform of its own that sends its weights to the child by UDP.
+void configurar(int n, const Hijo& hijo) {
     const int lineas = lineasPara(n);
-    retardo = retardoPara(n, retardo);
-    Hijo hijo;
-    if (!hijo.arrancar(lineas, retardo)) return 1;
-
-    RelojAntiguo relojAntiguo;
-    if (antiguo) {
-        trebuc::Clock::setCurrent(&relojAntiguo);
-        ports::SerialTransport::setFactory([] { return std::make_unique<PuertoAntiguo>(); });
-    }
     CanalesPorDefecto();
     CfgIndicadores().assign(static_cast<size_t>(n), CfgIndicador{});
     CfgPlataformas().assign(static_cast<size_t>(n), CfgPlataforma{});
     for (int16_t c = 0; c < lineas; ++c) {
-        ports::PortMap::setSerialDevice(kPuertoPrimero + c, hijo.ptys.value(c));
         CfgCanales()[c].UsoCanal = 1;
         CfgCanales()[c].Puerto = kPuertoPrimero + c;
         CfgCanales()[c].Parametros = QStringLiteral("19200,N,8,1");
@@ -339,6 +346,24 @@ int medir(int n, bool antiguo, int segundos, int retardo) {
         p.SumaPesos = ListaIndicadores::lista({i});
         p.DestinoTxUDP = QStringLiteral("127.0.0.1:%1").arg(hijo.puertoUdp);
     }
+}
+
+// ---- one measurement --------------------------------------------------------------------------
+
+int medir(int n, bool antiguo, int segundos, int retardo) {
+    const int lineas = lineasPara(n);
+    retardo = retardoPara(n, retardo);
+    Hijo hijo;
+    if (!hijo.arrancar(lineas, retardo)) return 1;
+
+    RelojAntiguo relojAntiguo;
+    if (antiguo) {
+        trebuc::Clock::setCurrent(&relojAntiguo);
+        ports::SerialTransport::setFactory([] { return std::make_unique<PuertoAntiguo>(); });
+    }
+    configurar(n, hijo);
+    for (int16_t c = 0; c < lineas; ++c)
+        ports::PortMap::setSerialDevice(kPuertoPrimero + c, hijo.ptys.value(c));
     CanalComunicacion::setFuenteCfgCanal([](int16_t c) { return CfgCanales()[static_cast<size_t>(c)]; });
     FabricaDispositivos::Restablecer();
     RegistrarDriversSimples();
@@ -382,6 +407,92 @@ int medir(int n, bool antiguo, int segundos, int retardo) {
     CanalComunicacion::setFuenteCfgCanal({});
     ports::SerialTransport::setFactory({});
     trebuc::Clock::setCurrent(nullptr);
+    return 0;
+}
+
+// ---- the whole program ----------------------------------------------------------------------
+
+// CPU time of another process (all its threads), in ms, from its clock ticks.
+double cpuDeMs(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray s = f.readAll();
+    // the fields after the command's name, which may hold blanks, closed by the last ')'
+    const QList<QByteArray> c = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    if (c.size() < 13) return 0;
+    return double(c[11].toLongLong() + c[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// How often another process's main thread has slept.
+long esperasDe(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("voluntary_ctxt_switches:")) return l.mid(24).trimmed().toLong();
+    return 0;
+}
+
+// The program itself (exe) on a folder of its own set up with the same lines, indicators and
+// platforms, its operating screen up offscreen; its CPU time is read from outside and each
+// reading counted by the UDP frame its platform sends.
+int programa(const QString& exe, int n, int segundos, int retardo) {
+    const int lineas = lineasPara(n);
+    retardo = retardoPara(n, retardo);
+    Hijo hijo;
+    if (!hijo.arrancar(lineas, retardo)) return 1;
+    QTemporaryDir dir;
+    setCarpetaPrograma(dir.path());
+    ConfiguracionPorDefecto();
+    configurar(n, hijo);
+    PuertosSerie().clear();
+    for (int16_t c = 0; c < lineas; ++c)
+        PuertosSerie().insert(kPuertoPrimero + c, hijo.ptys.value(c));
+    QList<double> mostradas;
+    for (int i = 0; i < n; ++i)
+        mostradas << i;
+    General().Plataformas = mostradas;
+    General().IndicadorPreferido = kModeloVD310; // installed: no first configuration
+    General().VerVarias = true;                  // every platform's panel on the screen at once
+    const QStringList fallos = EdicionDiagrama::Grabar();
+    if (!fallos.isEmpty()) {
+        decir(QStringLiteral("the settings were not written: ") + fallos.join(QLatin1Char(' ')));
+        return 1;
+    }
+    QProcess prog;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    prog.setProcessEnvironment(env);
+    prog.setProcessChannelMode(QProcess::ForwardedChannels);
+    prog.start(exe, {QStringLiteral("--folder"), dir.path()});
+    if (!prog.waitForStarted(10000)) {
+        decir(QStringLiteral("the program did not start"));
+        return 1;
+    }
+    auto esperar = [](int ms) {
+        QEventLoop bucle;
+        QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    };
+    esperar(5000); // the database made, the screen up, the lines open
+    const qint64 tramas0 = hijo.tramas();
+    const double cpu0 = cpuDeMs(prog.processId());
+    const long esperas0 = esperasDe(prog.processId());
+    QElapsedTimer reloj;
+    reloj.start();
+    esperar(segundos * 1000);
+    const double cpu = cpuDeMs(prog.processId()) - cpu0;
+    const long esperas = esperasDe(prog.processId()) - esperas0;
+    const double pared = double(reloj.elapsed());
+    const qint64 tramas = hijo.tramas() - tramas0;
+    const bool vivo = prog.state() == QProcess::Running;
+    prog.terminate();
+    if (!prog.waitForFinished(10000)) prog.kill();
+    hijo.terminar();
+    if (!vivo) {
+        decir(QStringLiteral("the program ended before the measurement did"));
+        return 1;
+    }
+    informar(QStringLiteral("whole program"), n, tramas, pared, Gasto{cpu, esperas}, 0, tramas, 0, lineas, retardo);
     return 0;
 }
 
@@ -490,7 +601,10 @@ int main(int argc, char** argv) {
                                       QStringLiteral("s"), QStringLiteral("20"));
     const QCommandLineOption retardo(QStringLiteral("retardo"), QStringLiteral("Reply delay in ms."),
                                      QStringLiteral("ms"), QStringLiteral("-1"));
-    parser.addOptions({hijo, cuantos, antiguo, sueloOpcion, segundos, retardo});
+    const QCommandLineOption programaOpcion(QStringLiteral("programa"),
+                                            QStringLiteral("The whole program (its executable) instead."),
+                                            QStringLiteral("exe"));
+    parser.addOptions({hijo, cuantos, antiguo, sueloOpcion, segundos, retardo, programaOpcion});
     parser.addHelpOption();
     parser.process(app);
     const int ms = parser.value(retardo).toInt();
@@ -499,6 +613,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(cuantos)) {
         const int n = std::clamp(parser.value(cuantos).toInt(), 1, 16);
         if (parser.isSet(sueloOpcion)) return suelo(n, s, ms);
+        if (parser.isSet(programaOpcion)) return programa(parser.value(programaOpcion), n, s, ms);
         return medir(n, parser.isSet(antiguo), s, ms);
     }
     // the whole table, each figure in a process of its own

@@ -8,6 +8,11 @@
 //   core and widget updates alone          0.84 ms / 0.32 ms
 // Nearly all of a tick is the paint; a grab paints the whole area where the screen repaints
 // only what moved. Read the figure from a release build.
+//
+// Release build, same machine (wall / CPU):
+//   painted, 1280 x 700 grabbed whole      0.57 / 0.56 ms, 0.61 / 0.59 ms (load 19);
+//                                          6.9 / 1.1 ms (load 42)
+//   core and widget updates alone          0.050 / 0.050 ms (load 19); 0.54 / 0.07 ms (load 42)
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "operation/forms/panelespantalla.h"

@@ -1,6 +1,7 @@
 // The core's side of the platform panels: which platform each panel shows, the objects made
 // and dropped with them, the weights they publish, the blink steps, the selection's layout and
 // the motion of panels and trucks.
+#include "compat/trebuc/vbformat.h"
 #include "devices/plataforma.h"
 #include "operation/nucleooperativa.h"
 #include "operation/valornumerico.h"
@@ -9,6 +10,8 @@
 #include "startup/formatos.h"
 #include "startup/general.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +25,34 @@ size_t ix(int16_t i) {
 }
 // what a panel shows for no valid weight
 const QString kSinPeso = QStringLiteral("---.--- ");
+
+// The text of the weight each platform last published: an indicator repeats the same weight
+// many times a second, and formatting it is the dearest part of taking a reading.
+struct PesoEscrito {
+    bool valido = false;
+    uint32_t peso = 0; // the float's bits: 0 and -0 are told apart
+    int16_t decimales = 0;
+    QChar decimal, miles;
+    QString texto;
+};
+
+QString TextoPeso(int16_t p, float pso) {
+    static std::array<PesoEscrito, 8> ultimos;
+    if (p < 0 || ix(p) >= ultimos.size()) return FormatoPeso(Variant(pso));
+    PesoEscrito& u = ultimos[ix(p)];
+    const uint32_t bits = std::bit_cast<uint32_t>(pso);
+    const int16_t decimales = General().DecimalesPeso;
+    const QChar decimal = trebuc::Vb::separadorDecimal(), miles = trebuc::Vb::separadorMiles();
+    if (!u.valido || u.peso != bits || u.decimales != decimales || u.decimal != decimal || u.miles != miles) {
+        u.texto = FormatoPeso(Variant(pso));
+        u.valido = true;
+        u.peso = bits;
+        u.decimales = decimales;
+        u.decimal = decimal;
+        u.miles = miles;
+    }
+    return u.texto;
+}
 } // namespace
 
 Variant NucleoOperativa::PlataformasParaEntrada() const {
@@ -160,7 +191,7 @@ void NucleoOperativa::RefresPlataforma(bool e, bool n, bool z, float pso, int16_
     if (!Paneles.Cargada) return;
     const int16_t i = PanelDePlataforma(p);
     if (i < 0) return;
-    const QString texto = n ? kSinPeso : FormatoPeso(Variant(pso));
+    const QString texto = n ? kSinPeso : TextoPeso(p, pso);
     const bool cambio = Paneles.PonerPeso(i, texto, e, z);
     DatosPantalla& d = Pantalla;
     if (d.Vacio(Campo::Pes) && p == PlataformaEnOperacion) d.setTexto(Campo::Peso_A, n ? QString() : texto);

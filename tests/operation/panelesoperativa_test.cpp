@@ -1,5 +1,6 @@
 // The platform panels as the core keeps them: given and taken, the weights they publish, the
 // blink steps, the layout of a selection and the motion of panels and trucks.
+#include "compat/trebuc/vbformat.h"
 #include "devices/plataforma.h"
 #include "startup/edicion.h"
 #include "startup/formatos.h"
@@ -150,6 +151,37 @@ TEST_F(PanelesTest, TheWeightTextAndMarksAreWrittenOnlyWhenTheyChange) {
     EXPECT_TRUE(panel(0).cero);
     n().RefresPlataforma(true, true, false, -40, 0);
     EXPECT_EQ(panel(0).peso, QStringLiteral("---.--- "));
+}
+
+TEST_F(PanelesTest, TheSameWeightAgainTakesTheFormatInForceNow) {
+    // a weight repeated by the indicator after the decimals or separators changed
+    nuevo(false, true);
+    ASSERT_TRUE(n().CrearPanel(0));
+    ASSERT_TRUE(n().CrearPanel(1));
+    const int16_t antes = General().DecimalesPeso;
+    const QChar decimal = trebuc::Vb::separadorDecimal(), miles = trebuc::Vb::separadorMiles();
+    struct Caso {
+        int16_t decimales;
+        QChar decimal, miles;
+    };
+    for (const Caso& c : {Caso{0, '.', ','}, Caso{2, '.', ','}, Caso{2, ',', '.'}, Caso{0, ',', '.'}}) {
+        General().DecimalesPeso = c.decimales;
+        trebuc::Vb::setSeparadores(c.decimal, c.miles);
+        const QString esperado = peso(12345.5f);
+        SCOPED_TRACE(esperado.toStdString());
+        for (int16_t p : {0, 1})
+            n().RefresPlataforma(true, false, false, 12345.5f, p);
+        EXPECT_EQ(panel(0).peso, esperado);
+        EXPECT_EQ(panel(1).peso, esperado);
+    }
+    n().RefresPlataforma(true, false, false, -0.0f, 0);
+    EXPECT_EQ(panel(0).peso, peso(-0.0f));
+    n().RefresPlataforma(true, false, false, 0.0f, 0);
+    EXPECT_EQ(panel(0).peso, peso(0.0f));
+    n().RefresPlataforma(true, false, false, 12346.0f, 0);
+    EXPECT_EQ(panel(0).peso, peso(12346.0f));
+    General().DecimalesPeso = antes;
+    trebuc::Vb::setSeparadores(decimal, miles);
 }
 
 TEST_F(PanelesTest, TheLiveWeightFollowsThePlatformInOperationUnlessAWeightIsTyped) {
