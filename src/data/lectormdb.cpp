@@ -29,7 +29,10 @@ int g_silencioMs = 60000;
 
 // The child beside the program; a test program runs one folder below it.
 QString rutaHijo() {
-    const QString dir = QCoreApplication::applicationDirPath();
+    // without an application object (a fuzz target) the executable's own link tells
+    const QString dir = QCoreApplication::instance()
+                            ? QCoreApplication::applicationDirPath()
+                            : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
     for (const QString& d : {dir, dir + QStringLiteral("/..")}) {
         const QString ruta = QDir(d).filePath(QStringLiteral("mirvex-lectormdb"));
         if (QFileInfo(ruta).isExecutable()) return QDir::cleanPath(ruta);
