@@ -1,0 +1,472 @@
+#include "matarpesadas_estacion.h"
+
+#include "compat/dao/dao.h"
+#include "data/basedatos.h"
+#include "data/dialogoincrement.h"
+#include "devices/plataforma.h"
+#include "operation/bandejaexportacion.h"
+#include "operation/nucleooperativa.h"
+#include "startup/almacenini.h"
+#include "startup/bloques.h"
+#include "startup/catalogotextos.h"
+#include "startup/configplataformas.h"
+#include "startup/general.h"
+#include "startup/programa.h"
+#include "support/eventosprueba.h"
+#include "support/plataformasprueba.h"
+#include "support/recordingmessages.h"
+#include "support/virtualclock.h"
+#include "support/vistaprueba.h"
+
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QRandomGenerator>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using trebuc::Variant;
+namespace Fase = FaseOperacion;
+
+namespace matar {
+
+float taraDe(int v) {
+    return 9000.0f + static_cast<float>((v * 37) % 50) * 100.0f;
+}
+float brutoDe(int v) {
+    return taraDe(v) + 18000.0f + static_cast<float>((v * 13) % 9) * 1000.0f;
+}
+int netoDe(int v) {
+    return static_cast<int>(brutoDe(v) - taraDe(v));
+}
+QString matriculaDe(int v) {
+    return QStringLiteral("V%1").arg(v, 5, 10, QLatin1Char('0'));
+}
+int vehiculoDe(const QString& matricula) {
+    return matricula.mid(1).toInt();
+}
+
+namespace {
+
+constexpr int kOperacionesPorArranque = 14;
+
+double num(const Variant& v) {
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+int ent(const Variant& v) {
+    return static_cast<int>(num(v));
+}
+
+// What the child reports, one line per fact, appended whole.
+class Diario {
+public:
+    void abrir(const QString& ruta) {
+        m_fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    }
+    void anotar(const QString& linea) {
+        const QByteArray b = linea.toUtf8() + '\n';
+        (void)!::write(m_fd, b.constData(), static_cast<size_t>(b.size()));
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// ---- the child's stops ----------------------------------------------------------------------
+
+Diario g_diario;
+int g_fd = -1;
+char g_punto = 0;
+int g_vez = 0;
+int g_vistas = 0;
+bool g_arranque = true;
+sqlite3* g_conexion = nullptr;                 // the last connection traced
+bool g_compactando = false;                    // a VACUUM runs
+QList<QPair<QString, qint64>> g_filasAbiertas; // rows added since the transaction began
+bool g_borradoBandeja = false;                 // an outbox row deleted inside a transaction not yet committed
+
+void Parada(char punto) {
+    if (punto != g_punto || ++g_vistas != g_vez) return;
+    const bool abierta = g_conexion && !sqlite3_get_autocommit(g_conexion);
+    g_diario.anotar(
+        QStringLiteral("K %1 %2 %3").arg(QLatin1Char(punto)).arg(abierta ? 1 : 0).arg(g_arranque ? 1 : 0));
+    if (abierta)
+        for (const auto& [tabla, fila] : g_filasAbiertas)
+            g_diario.anotar(QStringLiteral("U %1 %2").arg(tabla).arg(fila));
+    SenalAlPadre(g_fd, 'M');
+    for (;;)
+        ::pause(); // killed here
+}
+
+// The table an INSERT writes, without brackets or quotes.
+QString tablaInsertada(const QByteArray& sql) {
+    const int into = sql.indexOf("INTO");
+    if (into < 0) return QString();
+    QByteArray resto = sql.mid(into + 4).trimmed();
+    int fin = 0;
+    while (fin < resto.size() && resto[fin] != ' ' && resto[fin] != '(')
+        ++fin;
+    resto.truncate(fin);
+    QString t = QString::fromLatin1(resto);
+    t.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"')).remove(QLatin1Char('`'));
+    return t;
+}
+
+int Traza(unsigned tipo, void* ctx, void* p, void* x) {
+    auto* db = static_cast<sqlite3*>(ctx);
+    const char* sql =
+        tipo == SQLITE_TRACE_STMT ? static_cast<const char*>(x) : sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    if (!sql || std::strncmp(sql, "--", 2) == 0) return 0; // trigger bodies
+    const QByteArray s = QByteArray(sql).trimmed().toUpper();
+    if (s.startsWith("VACUUM")) {
+        g_compactando = tipo == SQLITE_TRACE_STMT;
+        return 0;
+    }
+    if (g_compactando) return 0; // the compaction's own statements
+    g_conexion = db;
+    if (tipo == SQLITE_TRACE_STMT) {
+        if (s.startsWith("COMMIT")) Parada('c');
+        if (s.startsWith("DELETE") && s.contains("EXPORTACIONPENDIENTE")) Parada('X');
+        return 0;
+    }
+    if (s.startsWith("BEGIN")) {
+        g_filasAbiertas.clear();
+        g_borradoBandeja = false;
+        Parada('B');
+    }
+    if (s.startsWith("INSERT")) {
+        if (!sqlite3_get_autocommit(db))
+            g_filasAbiertas.append({tablaInsertada(s), sqlite3_last_insert_rowid(db)});
+        Parada('I');
+    }
+    if (s.startsWith("UPDATE") && s.contains("DESPLAZAMIENTO")) Parada('D');
+    if (s.startsWith("DELETE") && s.contains("EXPORTACIONPENDIENTE")) {
+        // the stop is after the delete is for good
+        if (sqlite3_get_autocommit(db))
+            Parada('Y');
+        else
+            g_borradoBandeja = true;
+    }
+    if (s.startsWith("COMMIT")) {
+        g_filasAbiertas.clear();
+        Parada('C');
+        if (g_borradoBandeja) {
+            g_borradoBandeja = false;
+            Parada('Y');
+        }
+    }
+    if (s.startsWith("ROLLBACK") && sqlite3_get_autocommit(db)) {
+        g_filasAbiertas.clear();
+        g_borradoBandeja = false;
+    }
+    return 0;
+}
+
+// Called every few hundred steps of the engine: a stop inside the compaction.
+int Progreso(void*) {
+    if (g_compactando) Parada('V');
+    return 0;
+}
+
+int ConTraza(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, Traza, db);
+    sqlite3_progress_handler(db, 200, Progreso, nullptr);
+    return SQLITE_OK;
+}
+
+class CapaConParada : public AlmacenIni::FileLayer {
+public:
+    qint64 write(QIODevice& file, const QByteArray& bytes) override {
+        const qint64 n = FileLayer::write(file, bytes);
+        Parada('G');
+        return n;
+    }
+};
+
+// The entry-numbers dialog: every transit keeps numbers for the most shares it may take.
+class HuecoEntrada : public DialogoIncremEnt {
+public:
+    int16_t Gap() override { return kMaximoMedias - 1; }
+};
+
+// The shares editor of the station: k shares of what is still pending, or a give-up after the
+// first share was written.
+class VistaEstacion : public VistaPrueba {
+public:
+    bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const Variant& pc,
+                      int32_t neto) override {
+        (void)neto;
+        // giving up: one share of several, then nothing more
+        if (abandonar && ix > 0) return false;
+        int16_t fila = ix;
+        const int k = std::max(1, partes);
+        const int escribir = abandonar ? 1 : k;
+        double pcQueda = pc.isEmpty() || pc.isNull() ? 100.0 : pc.toDouble();
+        int32_t kgQueda = falta;
+        tabla.setNMedia(static_cast<int16_t>(ix + escribir), fila);
+        for (int j = 0; j < escribir; ++j) {
+            int16_t r = static_cast<int16_t>(ix + j);
+            const bool ultima = j == k - 1;
+            const double sharePc = ultima ? pcQueda : std::floor(pcQueda / (k - j));
+            const int32_t kg = ultima ? kgQueda : static_cast<int32_t>(falta / k);
+            tabla.setMedia(r, 0, Variant(int32_t(j + 1)));
+            tabla.setMedia(r, 1, Variant(QStringLiteral("Socio %1").arg(j + 1)));
+            tabla.setMedia(r, 2, Variant(sharePc));
+            tabla.setMedia(r, 3, Variant(double(kg)));
+            pcQueda -= sharePc;
+            kgQueda -= kg;
+        }
+        return true;
+    }
+    int partes = 1;
+    bool abandonar = false;
+};
+
+// The station: the operation core on the folder's database with a scripted platform.
+class Estacion {
+public:
+    Estacion(const dao::Database& db, VirtualClock& clock, quint64 semilla) : m_db(db), m_rng(semilla) {
+        plataformas.poner(0);
+        m_n = std::make_unique<NucleoOperativa>(m_db, plataformas, eventos, vista, &clock);
+        // the platform's panel, where its weight is shown
+        m_n->CrearPanel(0);
+        m_n->Paneles.Cargada = true;
+    }
+
+    // One operation; false when the core was left in a state it should never be in.
+    bool operar() {
+        struct Transito {
+            int32_t id;
+            QString matricula;
+            double pendiente;
+        };
+        QList<Transito> t;
+        {
+            dao::Recordset rs = m_db.OpenRecordset(
+                QStringLiteral("SELECT IDENTI, MATRIC, PSALIDA FROM TRANSITO ORDER BY IDENTI"),
+                dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                t.append({rs.Value(0).toLong(), rs.Value(1).toString(), num(rs.Value(2))});
+            rs.Close();
+        }
+        if (!t.isEmpty() && (m_rng.bounded(100) < 50 || t.size() >= 4)) {
+            const Transito& x = t[static_cast<qsizetype>(m_rng.bounded(static_cast<quint32>(t.size())))];
+            salida(x.id, x.matricula, x.pendiente > 0);
+        } else {
+            entrada(siguienteVehiculo());
+        }
+        return terminar();
+    }
+
+private:
+    NucleoOperativa& n() { return *m_n; }
+    PlataformaPrueba& pl() { return plataformas[0]; }
+    int nivel() const { return dao::DBEngine::Workspaces(0).TransactionLevel(); }
+    void ciclos(int veces) {
+        for (int i = 0; i < veces; ++i)
+            n().CicloOperacion();
+    }
+    int siguienteVehiculo() {
+        int v = 0;
+        for (const char* sql : {"SELECT MAX(MATRIC) FROM TRANSITO", "SELECT MAX(MATRIC) FROM PESADA"}) {
+            dao::Recordset rs = m_db.OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
+            if (!rs.Eof() && !rs.Value(0).isNull()) v = std::max(v, vehiculoDe(rs.Value(0).toString()));
+            rs.Close();
+        }
+        return std::max(v, m_ultimo) + 1;
+    }
+    // Cancels in phase 2 or 3 and print time-outs now and then.
+    bool cancelarAntes() { return m_rng.bounded(12) == 0; }
+
+    bool empezar(int16_t tipo) {
+        const bool salida = tipo == TipoOperacion::Salida;
+        if (!n().SeleccionarPlataforma(0, salida)) return false;
+        return n().IniciarOperacion(tipo);
+    }
+    // The ticket answered, or left to time out.
+    void ticket() {
+        if (n().FaseOperacion != Fase::EsperandoImpresion) return;
+        ciclos(1);
+        if (m_rng.bounded(6) == 0) {
+            for (int s = 0; s <= General().TiempoImprimir; ++s)
+                n().secondTick();
+        } else {
+            pl().resultImp = FaseImpresion::Impreso;
+            ciclos(1);
+        }
+    }
+
+    void entrada(int v) {
+        m_ultimo = v;
+        const bool carga = m_rng.bounded(2) == 0;
+        const QString matricula = matriculaDe(v);
+        if (!empezar(carga ? TipoOperacion::EntradaCarga : TipoOperacion::EntradaTara)) return;
+        n().ImprimirTicket = m_rng.bounded(3) == 0;
+        pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoEntrada : FaseImpresion::Impreso;
+        n().Pantalla.setTexto(Campo::Matri, matricula);
+        if (cancelarAntes()) {
+            n().Cancela();
+            return;
+        }
+        ciclos(1);
+        if (cancelarAntes()) {
+            n().Cancela();
+            n().Cancela();
+            return;
+        }
+        pl().pesar(carga ? brutoDe(v) : taraDe(v));
+        ciclos(1);
+        ticket();
+        if (n().FaseOperacion == Fase::EsperandoDespeje) {
+            dao::Recordset rs =
+                m_db.OpenRecordset(QStringLiteral("SELECT IDENTI FROM TRANSITO WHERE MATRIC = ?"),
+                                   dao::dbOpenSnapshot, {Variant(matricula)});
+            if (!rs.Eof())
+                g_diario.anotar(QStringLiteral("E %1 %2").arg(rs.Value(0).toLong()).arg(matricula));
+            rs.Close();
+        }
+    }
+
+    void salida(int32_t id, const QString& matricula, bool reanudada) {
+        const int v = vehiculoDe(matricula);
+        if (!n().Almacen.ActivarTransito(id)) return;
+        dao::Recordset rs = n().Almacen.RecordsetTransito();
+        const bool carga = num(rs.Value(QStringLiteral("PES_ENT"))) > taraDe(v) + 1;
+        n().TransitoAPantalla(rs);
+        rs.Close();
+        const bool repartir = reanudada || m_rng.bounded(3) == 0;
+        vista.partes =
+            reanudada ? 1 + static_cast<int>(m_rng.bounded(2)) : 2 + static_cast<int>(m_rng.bounded(3));
+        vista.abandonar = repartir && !reanudada && m_rng.bounded(3) == 0;
+        n().Pantalla.OpMed = repartir;
+        if (!n().SeleccionarPlataforma(0, true)) return;
+        // the truck stands on the platform and its weight is shown before the exit is pressed,
+        // as a platform publishes it; a resumed exit shares the weight stored with its transit
+        const float peso = reanudada ? 0.0f : (carga ? taraDe(v) : brutoDe(v));
+        pl().pesar(peso);
+        if (!reanudada) n().RefresPlataforma(true, false, false, peso, 0);
+        if (!n().IniciarOperacion(TipoOperacion::Salida)) return;
+        n().ImprimirTicket = m_rng.bounded(3) == 0;
+        pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoSalida : FaseImpresion::Impreso;
+        if (cancelarAntes()) {
+            n().Cancela();
+            return;
+        }
+        ciclos(1);
+        if (!reanudada && cancelarAntes()) {
+            n().Cancela();
+            n().Cancela();
+            return;
+        }
+        for (int i = 0; i < 12 && n().FaseOperacion != Fase::EsperandoDespeje &&
+                        n().FaseOperacion != Fase::Finalizando && n().FaseOperacion != Fase::Preparada &&
+                        n().FaseOperacion != Fase::SinPlataforma;
+             ++i) {
+            ciclos(1);
+            ticket();
+        }
+        anotarFilas(matricula);
+    }
+
+    void anotarFilas(const QString& matricula) {
+        dao::Recordset rs = m_db.OpenRecordset(
+            QStringLiteral("SELECT NUMPES, CODCLI, NETOM FROM PESADA WHERE MATRIC = ? ORDER BY ID"),
+            dao::dbOpenSnapshot, {Variant(matricula)});
+        for (; !rs.Eof(); rs.MoveNext())
+            g_diario.anotar(QStringLiteral("S %1 %2 %3 %4")
+                                .arg(matricula)
+                                .arg(ent(rs.Value(0)))
+                                .arg(ent(rs.Value(1)))
+                                .arg(ent(rs.Value(2))));
+        rs.Close();
+    }
+
+    // The truck drives off; whatever is left is released. False when the core is stuck.
+    bool terminar() {
+        pl().pesar(0);
+        ciclos(2);
+        for (int i = 0; i < 3 && n().FaseOperacion != Fase::SinPlataforma; ++i) {
+            if (n().FaseOperacion == Fase::Preparada || n().FaseOperacion == Fase::EligiendoPlataforma)
+                n().LiberarPlataforma(true);
+            else
+                ciclos(1);
+        }
+        pl().resultImp = FaseImpresion::Impreso;
+        return n().FaseOperacion == Fase::SinPlataforma && nivel() == 0;
+    }
+
+    dao::Database m_db;
+    QRandomGenerator m_rng;
+    PlataformasPrueba plataformas;
+    EventosPrueba eventos;
+    VistaEstacion vista;
+    std::unique_ptr<NucleoOperativa> m_n;
+    int m_ultimo = 0;
+};
+
+// Settings and platforms as the station starts with them.
+void Arrancar(const QString& carpeta) {
+    setCarpetaPrograma(carpeta);
+    Literal::CargarTextosBase();
+    ConfiguracionPorDefecto();
+    bool ok = false;
+    LeerGeneral(ok);
+    CfgPlataforma p;
+    p.SumaPesos = ListaIndicadores::lista({0});
+    p.UsadaPara = 7;
+    CfgPlataformas().assign(1, p);
+}
+
+[[noreturn]] void Esperar(char senal) {
+    SenalAlPadre(g_fd, senal);
+    for (;;)
+        ::pause();
+}
+
+} // namespace
+
+void PesarHastaQueLoMaten(const EncargoHijo& encargo) {
+    const QStringList modo = encargo.modo.split(':');
+    if (modo.size() != 4) Esperar('F');
+    g_fd = encargo.fd;
+    g_punto = modo[2].at(0).toLatin1();
+    g_vez = modo[3].toInt();
+    g_diario.abrir(encargo.carpeta + QStringLiteral("/diario.txt"));
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(ConTraza));
+    CapaConParada capa;
+    AlmacenIni::setFileLayer(&capa);
+    HuecoEntrada hueco;
+    setDialogoIncremEnt(&hueco);
+    VirtualClock clock;
+    clock.install();
+    RecordingMessages mensajes;
+
+    // the start-up: the compaction, then the lines committed before the last stop go out
+    Arrancar(encargo.carpeta);
+    if (!IniciarBaseDatos() || !AbrirBloqueActivo()) Esperar('F');
+    dao::Database db;
+    if (!AbrirBaseDatos(db)) Esperar('F');
+    BandejaExportacion(db).Entregar(true);
+    g_arranque = false;
+    // the parent checks what the start-up left before the station weighs
+    SenalAlPadre(g_fd, 'R');
+    if (EsperarSenalHijo(encargo.fdOrden, "G") != 'G') Esperar('F');
+
+    Estacion estacion(db, clock, modo[0].toULongLong() * 7919u + modo[1].toULongLong());
+    for (int i = 0; i < kOperacionesPorArranque; ++i) {
+        bool bien = false;
+        try {
+            bien = estacion.operar();
+            if (!bien) std::fprintf(stderr, "operation %d left the core busy\n", i);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "operation %d: %s\n", i, e.what());
+        }
+        if (!bien) Esperar('F');
+    }
+    Esperar('E');
+}
+
+} // namespace matar
