@@ -87,6 +87,7 @@ sqlite3* g_conexion = nullptr;                 // the last connection traced
 bool g_compactando = false;                    // a VACUUM runs
 QList<QPair<QString, qint64>> g_filasAbiertas; // rows added since the transaction began
 bool g_borradoBandeja = false;                 // an outbox row deleted inside a transaction not yet committed
+bool g_escribePesada = false;                  // the open transaction adds a weighing row
 
 void Parada(char punto) {
     if (punto != g_punto || ++g_vistas != g_vez) return;
@@ -128,18 +129,22 @@ int Traza(unsigned tipo, void* ctx, void* p, void* x) {
     if (g_compactando) return 0; // the compaction's own statements
     g_conexion = db;
     if (tipo == SQLITE_TRACE_STMT) {
-        if (s.startsWith("COMMIT")) Parada('c');
+        if (s.startsWith("COMMIT")) {
+            Parada('c');
+            if (g_escribePesada) Parada('p');
+        }
         if (s.startsWith("DELETE") && s.contains("EXPORTACIONPENDIENTE")) Parada('X');
         return 0;
     }
     if (s.startsWith("BEGIN")) {
         g_filasAbiertas.clear();
-        g_borradoBandeja = false;
+        g_borradoBandeja = g_escribePesada = false;
         Parada('B');
     }
     if (s.startsWith("INSERT")) {
-        if (!sqlite3_get_autocommit(db))
-            g_filasAbiertas.append({tablaInsertada(s), sqlite3_last_insert_rowid(db)});
+        const QString tabla = tablaInsertada(s);
+        if (!sqlite3_get_autocommit(db)) g_filasAbiertas.append({tabla, sqlite3_last_insert_rowid(db)});
+        if (tabla == QLatin1String("PESADA")) g_escribePesada = true;
         Parada('I');
     }
     if (s.startsWith("UPDATE") && s.contains("DESPLAZAMIENTO")) Parada('D');
@@ -153,6 +158,10 @@ int Traza(unsigned tipo, void* ctx, void* p, void* x) {
     if (s.startsWith("COMMIT")) {
         g_filasAbiertas.clear();
         Parada('C');
+        if (g_escribePesada) {
+            g_escribePesada = false;
+            Parada('P');
+        }
         if (g_borradoBandeja) {
             g_borradoBandeja = false;
             Parada('Y');
@@ -160,7 +169,7 @@ int Traza(unsigned tipo, void* ctx, void* p, void* x) {
     }
     if (s.startsWith("ROLLBACK") && sqlite3_get_autocommit(db)) {
         g_filasAbiertas.clear();
-        g_borradoBandeja = false;
+        g_borradoBandeja = g_escribePesada = false;
     }
     return 0;
 }
@@ -248,8 +257,10 @@ public:
             dao::Recordset rs = m_db.OpenRecordset(
                 QStringLiteral("SELECT IDENTI, MATRIC, PSALIDA FROM TRANSITO ORDER BY IDENTI"),
                 dao::dbOpenSnapshot);
+            // a transit without a plate is no vehicle to drive out (the parent reports it)
             for (; !rs.Eof(); rs.MoveNext())
-                t.append({rs.Value(0).toLong(), rs.Value(1).toString(), num(rs.Value(2))});
+                if (!rs.Value(1).isNull())
+                    t.append({rs.Value(0).toLong(), rs.Value(1).toString(), num(rs.Value(2))});
             rs.Close();
         }
         if (!t.isEmpty() && (m_rng.bounded(100) < 50 || t.size() >= 4)) {

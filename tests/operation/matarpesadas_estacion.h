@@ -16,11 +16,12 @@ namespace matar {
 enum class Numeracion { NumeroCompartido, IncrementarPartida, AsignarEnEntrada };
 
 // The points where the child stops to be killed:
-//   B after BEGIN, I after an INSERT, c before a COMMIT, C after it, D the outbox row holds the
-//   file's length (the line about to go), X the line appended and its row not yet deleted, Y the
-//   outbox row's delete committed, G the settings file written into its temporary file, not yet
-//   renamed over the old one, V inside the start-up compaction.
-inline constexpr char kPuntos[] = "BIcCDXYGV";
+//   B after BEGIN, I after an INSERT, c before a COMMIT, C after it, p and P the same around the
+//   COMMIT of a transaction that added a weighing row, D the outbox row holds the file's length
+//   (the line about to go), X the line appended and its row not yet deleted, Y the outbox row's
+//   delete committed, G the settings file written into its temporary file, not yet renamed over
+//   the old one, V inside the start-up compaction.
+inline constexpr char kPuntos[] = "BIcCpPDXYGV";
 
 // Tare and gross weight of vehicle v: fixed, so the parent knows each vehicle's net.
 float taraDe(int v);

@@ -82,7 +82,7 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
     if (GetParam() == Numeracion::AsignarEnEntrada &&
         !qEnvironmentVariableIsSet("MIRVEX_MATAR_ASIGNAR_EN_ENTRADA"))
         GTEST_SKIP() << "set MIRVEX_MATAR_ASIGNAR_EN_ENTRADA to run numbers given at entry";
-    const int instantes = EnvEntero("MIRVEX_MATAR_INSTANTES", 30);
+    const int instantes = EnvEntero("MIRVEX_MATAR_INSTANTES", 40);
     const quint32 semilla =
         static_cast<quint32>(EnvEntero("MIRVEX_MATAR_SEMILLA", 20261217)) + static_cast<quint32>(GetParam());
     std::printf("kill instants %d, seed %u, numbering %d\n", instantes, semilla,
@@ -91,7 +91,8 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
     const int nPuntos = static_cast<int>(std::strlen(matar::kPuntos));
     int muertes = 0, terminadas = 0, arranques = 0, pendientes = 0;
     qint64 desde = 0;
-    qint64 arranqueMs = 200; // the longest start-up seen, for delays that land in one
+    qint64 arranqueMs = 200;       // the longest start-up seen, for delays that land in one
+    std::string anterior = "none"; // the kill whose aftermath a start-up checks
     for (int i = 0; i < instantes; ++i) {
         // every named point first, then points and delays at random; after a kill that left
         // lines in the outbox, often a kill while the next start-up delivers them
@@ -113,8 +114,9 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
         }
         const QString modo =
             QStringLiteral("%1:%2:%3:%4").arg(semilla).arg(i).arg(QLatin1Char(punto)).arg(vez);
-        SCOPED_TRACE(modo.toStdString() + " delay " + std::to_string(retrasoUs) +
-                     (enArranque ? " from launch" : ""));
+        const std::string muerte =
+            modo.toStdString() + " delay " + std::to_string(retrasoUs) + (enArranque ? " from launch" : "");
+        SCOPED_TRACE("this kill " + muerte + ", the one before " + anterior);
         QElapsedTimer reloj;
         reloj.start();
         ProcesoHijo h = LanzarHijo(QStringLiteral("MatarPesadasHijo.*"), dir.path(), modo);
@@ -147,6 +149,7 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
         (c == 'M' ? muertes : terminadas)++;
         const QString fallo = matar::ComprobarTrasMuerte(dir.path(), desde, cifras, pendientes);
         ASSERT_TRUE(fallo.isEmpty()) << fallo.toStdString();
+        anterior = muerte;
     }
     // a last run to its end, and a start after it
     for (const char fin : {'E', 'R'}) {
