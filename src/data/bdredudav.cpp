@@ -52,11 +52,13 @@ void bdRedudav::InicioTransaccion() {
 void bdRedudav::CompletoTransaccion() {
     espacio().CommitTrans();
     --m_nivel;
+    if (m_nivel < m_nivelFila) m_filaPropia = false;
 }
 
 void bdRedudav::AnuloTransaccion() {
     espacio().Rollback();
     --m_nivel;
+    if (m_nivel < m_nivelFila) m_filaPropia = false;
 }
 
 // The number of the row stored last (rows are kept in the order they were stored). Read from
@@ -66,6 +68,11 @@ Variant bdRedudav::ultimoGuardado(const QString& tabla, const QString& campo) co
         QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY rowid DESC LIMIT 1").arg(campo, tabla),
         dao::dbOpenSnapshot);
     return rs.Eof() ? Variant() : rs.Value(0);
+}
+
+bool bdRedudav::numeroGuardado(const QString& tabla, int32_t numero) const {
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(kNumpes, tabla);
+    return !m_db.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(numero)}).Eof();
 }
 
 // The first number after desde, round the cycle, that no row holds in campo. Walks the
@@ -116,12 +123,13 @@ QString bdRedudav::registrarPesada(int32_t id, int16_t ixM, bool incrementar, in
     try {
         m_db.LockForWrite();
     } catch (const dao::DaoError& e) {
-        m_fila = 0;
+        CerrarPesadas();
         nPar = 0;
         return e.Description();
     }
     int32_t numero = 0;
-    if (asignar) numero = incrementar && g.IncrementarPartida ? id + ixM : id;
+    const bool porSocio = asignar && incrementar && g.IncrementarPartida;
+    if (asignar) numero = porSocio ? id + ixM : id;
     else if (incrementar) numero = ultimoNumero(g.Partida, ultimoGuardado(tabla, kNumpes));
     else numero = g.Partida;
 
@@ -129,6 +137,9 @@ QString bdRedudav::registrarPesada(int32_t id, int16_t ixM, bool incrementar, in
     bool guardada = false;
     int32_t fila = 0;
     try {
+        // a resumed exit starts its shares at the first position again: each share of the
+        // transit keeps a number of its own
+        if (porSocio && numeroGuardado(tabla, numero)) numero = siguienteLibre(tabla, kNumpes, numero);
         rs.AddNew();
         for (int intento = 1;; ++intento) {
             if (buscar) numero = siguienteLibre(tabla, kNumpes, numero);
@@ -153,11 +164,13 @@ QString bdRedudav::registrarPesada(int32_t id, int16_t ixM, bool incrementar, in
         error = e.Description();
     }
     if (!guardada) {
-        m_fila = 0;
+        CerrarPesadas();
         nPar = 0;
         return error;
     }
     m_fila = fila;
+    m_filaPropia = fila != 0 && m_nivel > 0; // at level 0 it is committed already
+    m_nivelFila = m_nivel;
     if (incrementar) {
         if (!asignar) g.Partida = numero;
         GrabarGeneral();
@@ -172,6 +185,7 @@ bool bdRedudav::ActivarPesadas(int32_t id) {
                                            dao::dbOpenSnapshot, {Variant(id)});
     if (rs.Eof()) return false;
     m_fila = id;
+    m_filaPropia = false;
     return true;
 }
 
@@ -183,7 +197,8 @@ dao::Recordset bdRedudav::RecordsetPesadas() {
 }
 
 bool bdRedudav::depurarRegistro() {
-    if (m_fila == 0) return false;
+    // a row found rather than registered, or one whose transaction is over, is stored for good
+    if (m_fila == 0 || !m_filaPropia || m_nivel == 0) return false;
     const QString tabla = dao::JetSql::checkedName(General().TablaPesadas);
     return m_db.Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(tabla), {Variant(m_fila)}) > 0;
 }

@@ -38,8 +38,9 @@ public:
 
     // A new weighing row with a new number, written to nPar (0 on failure). With
     // AsignarEnEntrada the number is id (the transit's entry number), plus ixM (the position
-    // of the partner share) with IncrementarPartida, tried once; otherwise the next free
-    // weighing number after Partida, which then becomes that number. "" or the error text.
+    // of the partner share) with IncrementarPartida, where a number a share of an earlier
+    // exit already holds moves on to the next free one; otherwise the next free weighing
+    // number after Partida, which then becomes that number. "" or the error text.
     QString RegistroPesadasConIncremento(int32_t id, int16_t ixM, int32_t& nPar);
     // A further share of a split load under the number already given (id with
     // AsignarEnEntrada, else Partida); the settings do not change.
@@ -48,9 +49,14 @@ public:
     bool ActivarPesadas(int32_t id);
     // The current weighing row, open for editing; none when there is no current row.
     dao::Recordset RecordsetPesadas();
-    // Deletes the current weighing row; true when a row was deleted. It stays current.
+    // Deletes the current weighing row when this store registered it inside a transaction that
+    // is still open (a cancel takes back only what its own operation wrote); true when a row
+    // was deleted. It stays current.
     bool depurarRegistro();
-    void CerrarPesadas() { m_fila = 0; }
+    void CerrarPesadas() {
+        m_fila = 0;
+        m_filaPropia = false;
+    }
 
     // A new transit with a new entry number, written to id (0 on failure). tMem: the next
     // RetiradaTransito deletes it. "" or the error text.
@@ -64,6 +70,13 @@ public:
     dao::Recordset RecordsetTransito();
     // Deletes the current transit when it is removable, forgets it in every case; false.
     bool RetiradaTransito();
+    // The current transit is no longer removable (something of its exit was committed).
+    void ConservarTransito() { m_retirable = false; }
+    // Forgets the current transit without deleting it.
+    void CerrarTransito() {
+        m_transito = kSinTransito;
+        m_retirable = false;
+    }
 
     // Transits in the database, and memorised vehicles: all, or (conTara given) only those
     // with (true) or without (false) a memorised tare.
@@ -72,6 +85,7 @@ public:
 
 private:
     QString registrarPesada(int32_t id, int16_t ixM, bool incrementar, int32_t& nPar);
+    bool numeroGuardado(const QString& tabla, int32_t numero) const;
     int32_t siguienteLibre(const QString& tabla, const QString& campo, int32_t desde) const;
     trebuc::Variant ultimoGuardado(const QString& tabla, const QString& campo) const;
     bool activarTransitoCon(const QString& sql, const trebuc::Variant& valor);
@@ -81,6 +95,8 @@ private:
 
     dao::Database m_db;
     int32_t m_fila = 0;                 // ID of the current weighing row, 0 none
+    bool m_filaPropia = false;          // the current row was registered here ...
+    int16_t m_nivelFila = 0;            // ... inside the transaction of this level
     int32_t m_transito = kSinTransito;  // IDENTI of the current transit
     bool m_retirable = false;
     int16_t m_nivel = 0;

@@ -46,7 +46,15 @@ bool NucleoOperativa::ConfirmarYEntregar() {
         MostrarErrorBaseDatos(e);
         return false;
     }
-    EntregarExportaciones();
+    // Committed: the weighing is done whatever the delivery meets. A line the engine kept
+    // from the file stays in the outbox for the next delivery.
+    try {
+        EntregarExportaciones();
+    } catch (const trebuc::VbError&) {
+        if (PeticionExterna == 0)
+            MensajeModal(Literal::ObtenerTexto(33), Variant(BotonesMensaje::Stop + BotonesMensaje::Aceptar),
+                         Variant(" "));
+    }
     return true;
 }
 
@@ -122,6 +130,14 @@ void NucleoOperativa::AvanzarRegistro() {
     const ConfigGeneral& g = General();
     switch (FaseOperacion) {
     case Fase::RegistrandoSalida: {
+        // a share that reaches here with no weight of its own (no editor) takes what is
+        // pending: never a share of 0 kg
+        const bool sinPeso = ValorNumerico(Pantalla.Texto(Campo::Parcial)) <= 0;
+        if (g.Medianeria >= 1 && sinPeso && numero(PesoPendiente) > 0) {
+            Pantalla.setTexto(Campo::Parcial, texto(numero(PesoPendiente)));
+            if (ValorNumerico(Pantalla.Texto(Campo::PorCto)) == 0)
+                Pantalla.setTexto(Campo::PorCto, texto(numero(PorcentajePendiente)));
+        }
         const bool nuevo = g.Medianeria == 0 || NumeroNuevo || g.IncrementarPartida;
         NumeroNuevo = false;
         if (!RegistrarMedia(PesadaActual, nuevo)) {

@@ -58,52 +58,62 @@ void NucleoOperativa::ElegirTransito(bool asumir, bool mute) {
         const int16_t r = Listas().SeleccionTransito(id, asumir, mute);
         if (r == 0) {
             VehiculoDetectado = true;
+        } else if (Ocupada() || OperacionEnCurso != 0) {
+            // a terminal took the screen while the list was open: its transit stays its own
         } else if (r == 1) {
             // gone meanwhile (another station): nothing to do
             if (Almacen.ActivarTransito(id) && !MostrarTestigo()) Almacen.RetiradaTransito();
-        } else if (r == 2 && Almacen.ActivarTransito(id)) {
-            dao::Recordset rs = Almacen.RecordsetTransito();
-            if (rs.Eof()) {
-                Almacen.RetiradaTransito();
-            } else {
-                VaciarBuffer();
-                TransitoAPantalla(rs);
-                CargarBufferSalida(rs, PesadaActual, true);
-                LimpiarDatos();
-                PesoPendiente = PorcentajePendiente = Variant();
-                const int16_t e = ::EditarPesada(PesadaActual, true);
-                if (e >= 1 && e <= 3) {
-                    rs.Edit();
-                    PesadaActual.Bff2Transito(rs);
-                    rs.Update();
-                } else if (e == 4) {
-                    rs.Delete();
-                }
-                rs.Close();
-                if (e == 2) {
-                    VaciarBuffer();
-                    if (!MostrarTestigo()) Almacen.RetiradaTransito();
-                } else {
-                    Almacen.RetiradaTransito();
-                    if (e == 3) {
-                        // the entry ticket again on the transit's own platform, when it still exists
-                        const auto ptf = static_cast<int16_t>(Utilidades::NumeroDe(PesadaActual.NmBas) - 1);
-                        if (TomarPlataformaReimpresion(ptf) &&
-                            !IniciarOperacion(TipoOperacion::ReimpresionEntrada))
-                            SoltarPlataformaReimpresion();
-                    } else {
-                        VaciarBuffer();
-                    }
-                }
-                if (e == 0 || e == 1) Paneles.TimVisi = General().TransitosSiempreVisible;
-            }
+        } else if (r == 2) {
+            EditarTransito(id);
         }
     } catch (const trebuc::VbError& e) {
-        Almacen.RetiradaTransito();
+        if (!Ocupada()) Almacen.RetiradaTransito();
         MostrarErrorBaseDatos(e);
     }
     m_vista.RefrescarTransitos();
     m_vista.RefrescarBotonera();
+}
+
+// The editor works on a buffer of its own, loaded while the screen is idle; a terminal may
+// start a weighing while it is open, so what comes after it looks at the screen again.
+void NucleoOperativa::EditarTransito(int32_t id) {
+    const QString sql = QStringLiteral("SELECT * FROM TRANSITO WHERE IDENTI = ?");
+    auto c = std::make_unique<Correccion>();
+    c->id = id;
+    c->transito = true;
+    {
+        dao::Recordset rs = Almacen.Base().OpenRecordset(sql, dao::dbOpenDynaset, {Variant(id)});
+        // gone meanwhile (another station): nothing to do
+        if (rs.Eof()) return;
+        TransitoAPantalla(rs);
+        CargarBufferSalida(rs, c->pesada, true);
+        LimpiarDatos();
+        PesoPendiente = PorcentajePendiente = Variant();
+    }
+    const int16_t e = ::EditarPesada(c->pesada, true);
+    if (e >= 1 && e <= 4) {
+        c->respuesta = e;
+        m_correcciones.push_back(std::move(c));
+        EscribirCorreccion();
+    }
+    const bool libre = !Ocupada() && OperacionEnCurso == 0 && Almacen.NivelTransaccion() == 0;
+    if (e == 2 && libre) {
+        if (Almacen.ActivarTransito(id) && !MostrarTestigo()) Almacen.RetiradaTransito();
+    } else if (e == 3 && libre) {
+        // the entry ticket again on the transit's own platform, from the row as stored
+        dao::Recordset rs = Almacen.Base().OpenRecordset(sql, dao::dbOpenDynaset, {Variant(id)});
+        if (rs.Eof()) return;
+        VaciarBuffer();
+        TransitoAPantalla(rs);
+        CargarBufferSalida(rs, PesadaActual, true);
+        LimpiarDatos();
+        PesoPendiente = PorcentajePendiente = Variant();
+        const auto ptf = static_cast<int16_t>(Utilidades::NumeroDe(PesadaActual.NmBas) - 1);
+        if (TomarPlataformaReimpresion(ptf) && !IniciarOperacion(TipoOperacion::ReimpresionEntrada))
+            SoltarPlataformaReimpresion();
+        if (PlataformaReimpresion < 0) VaciarBuffer();
+    }
+    if (e == 0 || e == 1) Paneles.TimVisi = General().TransitosSiempreVisible;
 }
 
 void NucleoOperativa::ElegirTaraMemorizada(bool ActConUno, bool mute) {

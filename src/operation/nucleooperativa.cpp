@@ -328,6 +328,8 @@ void NucleoOperativa::LiberarPlataforma(bool abortada) {
     }
     pa.PanelSaliente = pa.PanelEnOperacion;
     PlataformaEnOperacion = -1;
+    // the transit left the screen: no later cancel can reach it
+    Almacen.CerrarTransito();
     pa.PanelEnOperacion = -1;
     FaseOperacion = Fase::SinPlataforma;
     LimpiarDatos();
@@ -366,6 +368,9 @@ bool NucleoOperativa::IniciarOperacion(int16_t tipo) {
 void NucleoOperativa::ConfirmarOperacion() {
     Almacen.CompletoTransaccion();
     Almacen.CerrarPesadas();
+    // a transit with a share committed is a real one: no withdrawal may take it now
+    Almacen.ConservarTransito();
+    EscribirCorreccion();
 }
 
 void NucleoOperativa::DeshacerOperacion() {
@@ -386,6 +391,8 @@ void NucleoOperativa::TerminarOperacion() {
     PeticionExterna = 0;
     FaseOperacion = Fase::Preparada;
     CancelarPendiente = 0;
+    // a correction made meanwhile in a dialog over stored data goes in now
+    EscribirCorreccion();
     if (PlataformaEnOperacion >= 0) {
         if (const int16_t i = PanelDePlataforma(PlataformaEnOperacion);
             i >= 0 && Paneles.Paneles[static_cast<size_t>(i)].despeje) {
@@ -464,7 +471,29 @@ void NucleoOperativa::DescartarOperacion(int16_t p, int16_t id, const QString& m
     VaciarBuffer();
     PorcentajePendiente = Variant();
     PesoPendiente = Variant();
+    RecuperarTransito();
     m_eventos.Progreso(p, id, mensaje);
+}
+
+void NucleoOperativa::RecuperarTransito() {
+    if (PlataformaEnOperacion < 0 || !ModoSalida || OperacionEnCurso != 0) return;
+    try {
+        dao::Recordset rs = Almacen.RecordsetTransito();
+        if (rs.isNothing() || rs.Eof()) return;
+        const auto valor = [&rs](const char* columna) {
+            const Variant v = rs.Value(QString::fromLatin1(columna));
+            return v.isNumeric() ? v.toDouble() : 0.0;
+        };
+        const double falta = valor("FALTAKG"), pc = valor("FALTAPC"), salida = valor("PSALIDA");
+        if (falta <= 0) return;
+        // the weight captured for the share given up is not a new weighing: the sharing goes on
+        // from what the transit keeps, with the shares table as it stands
+        PesoPendiente = Variant(falta);
+        PorcentajePendiente = pc > 0 ? Variant(pc) : Variant();
+        Pantalla.setTexto(Campo::Pes, salida > 0 ? TextoPeso(static_cast<float>(salida)) : QString());
+    } catch (const trebuc::VbError& e) {
+        MostrarErrorBaseDatos(e);
+    }
 }
 
 void NucleoOperativa::LiberarOperacion() {

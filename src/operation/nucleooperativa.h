@@ -46,6 +46,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // FaseOperacion.
 namespace FaseOperacion {
@@ -204,6 +206,9 @@ public:
     DialogosListas& Listas() const;
     // The transit list and its action: exit, edit (stored, exit, reprint, delete).
     void ElegirTransito(bool asumir, bool mute);
+    // The transit with that IDENTI in the weighing editor: stored, stored and given its exit,
+    // stored and its entry ticket printed again, or deleted.
+    void EditarTransito(int32_t id);
     // The memorised-vehicle list and the chosen vehicle's operation.
     void ElegirTaraMemorizada(bool ActConUno, bool mute);
     // One tick of the idle-list timer (runs while Paneles.TimVisi is set).
@@ -243,6 +248,10 @@ public:
     // operation is under way, the screen is busy or the transit token is shown. Corrections and
     // deletions are written at once; only the reprint runs in an operation's transaction.
     void RevisarPesada();
+    // The corrections of the review and of the transit list waiting for the operation's
+    // transaction to end are written, each in a transaction of its own (nothing while one is
+    // open).
+    void EscribirCorreccion();
 
     // ---- panels (panelesnucleo.cpp) -------------------------------------------------------------
     PanelesOperativa Paneles;
@@ -383,6 +392,10 @@ protected:
     // The common end of an operation given up: released or ended, rolled back, the buffer and
     // the pending shares emptied, then Progreso(p, id, mensaje).
     void DescartarOperacion(int16_t p, int16_t id, const QString& mensaje);
+    // After an exit given up on the platform still selected: when shares of the transit were
+    // committed, the pending weight and percentage and the stored exit weight come back from
+    // its row, so that the next start resumes the sharing instead of weighing again.
+    void RecuperarTransito();
     // Commits the operation's transaction and sends the export lines; false after showing the
     // engine's error (the caller gives the operation up).
     bool ConfirmarYEntregar();
@@ -394,8 +407,24 @@ protected:
     VistaOperativa& m_vista;
 
 private:
+    // A correction made in a dialog over stored data, on a buffer of its own: the weighing
+    // (or the transit) with that ID (IDENTI) stored (respuesta 1 to 3) or deleted (4).
+    struct Correccion {
+        Correccion();
+        ~Correccion();
+        Correccion(const Correccion&) = delete;
+        Correccion& operator=(const Correccion&) = delete;
+        int32_t id = 0;
+        bool transito = false;
+        int16_t respuesta = 0;
+        BuffPes pesada;
+    };
+    std::vector<std::unique_ptr<Correccion>> m_correcciones;
     // The live buffer's weighing printed again on its own platform, when that can be had.
     void ReimprimirPesadaActual();
+    // The stored weighing with that ID loaded into the live buffer and printed again, only
+    // while no operation holds the screen.
+    void ReimprimirPesada(int32_t id);
     void AvanzarOperacion();
     void AvanzarReimpresion();
     void EsperandoPeso();

@@ -1,11 +1,30 @@
 // The review of past weighings from the operating screen, and the platform a reprint borrows.
+//
+// The editor works on a buffer of its own, never on the live one: a terminal's weighing may
+// start while it is open. Its correction is written in a transaction of its own; while an
+// operation's transaction is open it waits for that one to end, so a rollback of the
+// operation never takes the correction with it and the correction never joins the operation.
 #include "data/basedatos.h"
 #include "operation/dialogosoperativa.h"
 #include "operation/nucleooperativa.h"
 #include "startup/configplataformas.h"
+#include "startup/general.h"
 
 using trebuc::Variant;
 namespace Fase = FaseOperacion;
+
+namespace {
+
+dao::Recordset filaPesada(const dao::Database& db, int32_t id) {
+    const QString tabla = dao::JetSql::checkedName(General().TablaPesadas);
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(tabla), dao::dbOpenDynaset,
+                            {Variant(id)});
+}
+
+} // namespace
+
+NucleoOperativa::Correccion::Correccion() = default;
+NucleoOperativa::Correccion::~Correccion() = default;
 
 void NucleoOperativa::ReimprimirPesadaActual() {
     // NUMBAS is 1-based; a weighing stored without a platform has none to print on
@@ -15,51 +34,79 @@ void NucleoOperativa::ReimprimirPesadaActual() {
     if (!IniciarOperacion(TipoOperacion::ReimpresionSalida)) SoltarPlataformaReimpresion();
 }
 
+void NucleoOperativa::ReimprimirPesada(int32_t id) {
+    // the live buffer belongs to an operation while one holds the screen
+    if (OperacionEnCurso != 0 || Ocupada()) return;
+    try {
+        dao::Recordset rs = filaPesada(Almacen.Base(), id);
+        if (rs.Eof()) return;
+        PesadaActual.Pesada2Bff(rs);
+    } catch (const trebuc::VbError& e) {
+        MostrarErrorBaseDatos(e);
+        return;
+    }
+    ReimprimirPesadaActual();
+}
+
 void NucleoOperativa::RevisarPesada() {
     if (OperacionEnCurso != 0 || Ocupada() || m_vista.TestigoVisible() || UltimaPlataforma() < 0) return;
     int16_t m = 0;
     const int32_t id = SeleccionRevision(m);
     if (id == 0) return;
+    if (m == 2) {
+        ReimprimirPesada(id);
+        return;
+    }
 
     // Another station may have deleted the row since the list was read: then nothing is done.
-    dao::Recordset rs;
+    auto c = std::make_unique<Correccion>();
+    c->id = id;
     try {
-        if (!Almacen.ActivarPesadas(id)) return;
-        rs = Almacen.RecordsetPesadas();
-        if (rs.isNothing() || rs.Eof()) {
-            Almacen.CerrarPesadas();
-            return;
-        }
-        PesadaActual.Pesada2Bff(rs);
+        dao::Recordset rs = filaPesada(Almacen.Base(), id);
+        if (rs.Eof()) return;
+        c->pesada.Pesada2Bff(rs);
     } catch (const trebuc::VbError& e) {
-        Almacen.CerrarPesadas();
         MostrarErrorBaseDatos(e);
         return;
     }
+    const int16_t r = EditarPesada(c->pesada, false);
+    if (r != 1 && r != 3 && r != 4) return;
+    c->respuesta = r;
+    const bool ahora = Almacen.NivelTransaccion() == 0;
+    m_correcciones.push_back(std::move(c));
+    EscribirCorreccion();
+    // a reprint needs the screen free, which it is not while an operation holds the write back
+    if (ahora && r == 3) ReimprimirPesada(id);
+}
 
-    if (m == 2) {
-        rs.Close();
-        Almacen.CerrarPesadas();
-        ReimprimirPesadaActual();
-        return;
-    }
-
-    const int16_t r = EditarPesada(PesadaActual, false);
-    bool escrito = false;
-    try {
-        if (r == 1 || r == 3) {
-            rs.Edit();
-            PesadaActual.Bff2Pesada(rs);
-            rs.Update();
-            escrito = true;
-        } else if (r == 4) {
-            rs.Delete();
+void NucleoOperativa::EscribirCorreccion() {
+    if (Almacen.NivelTransaccion() > 0 || dao::DBEngine::Workspaces(0).TransactionLevel() > 0) return;
+    while (!m_correcciones.empty()) {
+        const std::unique_ptr<Correccion> c = std::move(m_correcciones.front());
+        m_correcciones.erase(m_correcciones.begin());
+        try {
+            dao::Transaction t(dao::DBEngine::Workspaces(0));
+            dao::Recordset rs =
+                c->transito
+                    ? Almacen.Base().OpenRecordset(QStringLiteral("SELECT * FROM TRANSITO WHERE IDENTI = ?"),
+                                                   dao::dbOpenDynaset, {Variant(c->id)})
+                    : filaPesada(Almacen.Base(), c->id);
+            // gone meanwhile (another station): the engine's refusal is shown, nothing written
+            if (rs.Eof()) throw dao::DaoError::make(dao::errNoCurrentRecord);
+            if (c->respuesta == 4) {
+                rs.Delete();
+            } else {
+                rs.Edit();
+                if (c->transito)
+                    c->pesada.Bff2Transito(rs);
+                else
+                    c->pesada.Bff2Pesada(rs);
+                rs.Update();
+            }
+            rs.Close();
+            t.Commit();
+        } catch (const trebuc::VbError& e) {
+            MostrarErrorBaseDatos(e);
         }
-    } catch (const trebuc::VbError& e) {
-        MostrarErrorBaseDatos(e);
     }
-    rs.Close(); // drops an edit the engine refused
-    // forgotten whatever the answer, so no later cancel can delete a stored weighing
-    Almacen.CerrarPesadas();
-    if (escrito && r == 3) ReimprimirPesadaActual();
 }

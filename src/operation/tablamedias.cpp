@@ -220,10 +220,11 @@ void NucleoOperativa::AvanzarMedia(int16_t& vueltas) {
 }
 
 void NucleoOperativa::ReaccionesMedias() {
-    // while no share is pending, the net after shrinkage is the current share's weight
+    // while no share is pending, the net after shrinkage is the current share's weight, up to
+    // the weight the exit takes
     Pantalla.AlCambiar(Campo::Neto2, [this] {
-        if (!PesoPendiente.isEmpty() || General().Medianeria < 1 || !ModoSalida || OperacionEnCurso != 0)
-            return;
+        const bool pesando = OperacionEnCurso == 0 || FaseOperacion == ::FaseOperacion::EsperandoPeso;
+        if (!PesoPendiente.isEmpty() || General().Medianeria < 1 || !ModoSalida || !pesando) return;
         const QString neto = Pantalla.Texto(Campo::Neto2);
         Pantalla.setTexto(Campo::Parcial, TextoNumerico(neto)
                                               ? QString::number(enteroLargo(ValorNumerico(neto)))

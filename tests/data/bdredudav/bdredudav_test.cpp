@@ -390,6 +390,7 @@ TEST_F(BdRedudavTest, NumberingAtEntryUsesTheEntryNumberAndLeavesTheCounter) {
     General().AsignarEnEntrada = true;
     General().Partida = 7;
     for (const Caso& c : {Caso{false, 2, 100}, Caso{true, 0, 100}, Caso{true, 2, 102}}) {
+        db.Execute("DELETE FROM PESADA");
         General().IncrementarPartida = c.incrementar;
         int32_t n = -1;
         EXPECT_EQ(store.RegistroPesadasConIncremento(100, c.ixM, n), "");
@@ -398,6 +399,21 @@ TEST_F(BdRedudavTest, NumberingAtEntryUsesTheEntryNumberAndLeavesTheCounter) {
     }
     EXPECT_EQ(General().Partida, 7);
     EXPECT_EQ(clave("BQACTV00.INI", "Partida"), "7");
+}
+
+TEST_F(BdRedudavTest, AShareNumberedAtEntryWhoseNumberAnEarlierShareHoldsTakesTheNextFreeOne) {
+    General().AsignarEnEntrada = true;
+    General().IncrementarPartida = true;
+    General().Partida = 7;
+    std::vector<int32_t> numeros;
+    // a resumed exit starts again at the first share's position
+    for (int16_t ixM : {0, 0, 1}) {
+        int32_t n = -1;
+        EXPECT_EQ(store.RegistroPesadasConIncremento(100, ixM, n), "");
+        numeros.push_back(n);
+    }
+    EXPECT_EQ(numeros, (std::vector<int32_t>{100, 101, 102}));
+    EXPECT_EQ(General().Partida, 7);
 }
 
 TEST_F(BdRedudavTest, ADuplicateWhenNumberingAtEntryFailsWithoutTryingAnotherNumber) {
@@ -775,9 +791,25 @@ TEST_F(BdRedudavTest, TheCurrentWeighingRow) {
     EXPECT_EQ(store.RecordsetPesadas().Value("MATRIC").toString(), "OTRA");
     EXPECT_FALSE(store.ActivarPesadas(fila + 100)); // a miss keeps the current row
     EXPECT_EQ(store.RecordsetPesadas().Value("MATRIC").toString(), "OTRA");
-    EXPECT_TRUE(store.depurarRegistro());
+    // a row found rather than registered is stored for good: a cancel never deletes it
     EXPECT_FALSE(store.depurarRegistro());
-    EXPECT_EQ(columna("SELECT ID FROM PESADA"), (QList<int32_t>{fila}));
+    EXPECT_EQ(columna("SELECT ID FROM PESADA ORDER BY ID"),
+              (QList<int32_t>{static_cast<int32_t>(otra), fila}));
+}
+
+TEST_F(BdRedudavTest, OnlyARowRegisteredInsideTheTransactionStillOpenIsDeleted) {
+    pesada(); // registered with no transaction open: committed at once
+    EXPECT_FALSE(store.depurarRegistro());
+    store.InicioTransaccion();
+    EXPECT_FALSE(store.depurarRegistro()); // registered before this transaction
+    pesada();
+    store.CompletoTransaccion();
+    store.InicioTransaccion();
+    EXPECT_FALSE(store.depurarRegistro()); // its transaction was committed
+    pesada();
+    EXPECT_TRUE(store.depurarRegistro());
+    store.CompletoTransaccion();
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PESADA"), 2);
 }
 
 TEST_F(BdRedudavTest, TransitLookups) {
