@@ -1,12 +1,13 @@
 #include "matarpesadas_estacion.h"
 
+#include "matarpesadas_paradas.h"
+
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "data/dialogoincrement.h"
 #include "devices/plataforma.h"
 #include "operation/bandejaexportacion.h"
 #include "operation/nucleooperativa.h"
-#include "startup/almacenini.h"
 #include "startup/bloques.h"
 #include "startup/catalogotextos.h"
 #include "startup/configplataformas.h"
@@ -18,15 +19,8 @@
 #include "support/virtualclock.h"
 #include "support/vistaprueba.h"
 
-#include <QFile>
 #include <QList>
-#include <QPair>
 #include <QRandomGenerator>
-
-#include <sqlite3.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using trebuc::Variant;
 namespace Fase = FaseOperacion;
@@ -59,141 +53,6 @@ double num(const Variant& v) {
 int ent(const Variant& v) {
     return static_cast<int>(num(v));
 }
-
-// What the child reports, one line per fact, appended whole.
-class Diario {
-public:
-    void abrir(const QString& ruta) {
-        m_fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
-    }
-    void anotar(const QString& linea) {
-        const QByteArray b = linea.toUtf8() + '\n';
-        (void)!::write(m_fd, b.constData(), static_cast<size_t>(b.size()));
-    }
-
-private:
-    int m_fd = -1;
-};
-
-// ---- the child's stops ----------------------------------------------------------------------
-
-Diario g_diario;
-int g_fd = -1;
-char g_punto = 0;
-int g_vez = 0;
-int g_vistas = 0;
-bool g_arranque = true;
-sqlite3* g_conexion = nullptr;                 // the last connection traced
-bool g_compactando = false;                    // a VACUUM runs
-QList<QPair<QString, qint64>> g_filasAbiertas; // rows added since the transaction began
-bool g_borradoBandeja = false;                 // an outbox row deleted inside a transaction not yet committed
-bool g_escribePesada = false;                  // the open transaction adds a weighing row
-
-void Parada(char punto) {
-    if (punto != g_punto || ++g_vistas != g_vez) return;
-    const bool abierta = g_conexion && !sqlite3_get_autocommit(g_conexion);
-    g_diario.anotar(
-        QStringLiteral("K %1 %2 %3").arg(QLatin1Char(punto)).arg(abierta ? 1 : 0).arg(g_arranque ? 1 : 0));
-    if (abierta)
-        for (const auto& [tabla, fila] : g_filasAbiertas)
-            g_diario.anotar(QStringLiteral("U %1 %2").arg(tabla).arg(fila));
-    SenalAlPadre(g_fd, 'M');
-    for (;;)
-        ::pause(); // killed here
-}
-
-// The table an INSERT writes, without brackets or quotes.
-QString tablaInsertada(const QByteArray& sql) {
-    const int into = sql.indexOf("INTO");
-    if (into < 0) return QString();
-    QByteArray resto = sql.mid(into + 4).trimmed();
-    int fin = 0;
-    while (fin < resto.size() && resto[fin] != ' ' && resto[fin] != '(')
-        ++fin;
-    resto.truncate(fin);
-    QString t = QString::fromLatin1(resto);
-    t.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"')).remove(QLatin1Char('`'));
-    return t;
-}
-
-int Traza(unsigned tipo, void* ctx, void* p, void* x) {
-    auto* db = static_cast<sqlite3*>(ctx);
-    const char* sql =
-        tipo == SQLITE_TRACE_STMT ? static_cast<const char*>(x) : sqlite3_sql(static_cast<sqlite3_stmt*>(p));
-    if (!sql || std::strncmp(sql, "--", 2) == 0) return 0; // trigger bodies
-    const QByteArray s = QByteArray(sql).trimmed().toUpper();
-    if (s.startsWith("VACUUM")) {
-        g_compactando = tipo == SQLITE_TRACE_STMT;
-        return 0;
-    }
-    if (g_compactando) return 0; // the compaction's own statements
-    g_conexion = db;
-    if (tipo == SQLITE_TRACE_STMT) {
-        if (s.startsWith("COMMIT")) {
-            Parada('c');
-            if (g_escribePesada) Parada('p');
-        }
-        if (s.startsWith("DELETE") && s.contains("EXPORTACIONPENDIENTE")) Parada('X');
-        return 0;
-    }
-    if (s.startsWith("BEGIN")) {
-        g_filasAbiertas.clear();
-        g_borradoBandeja = g_escribePesada = false;
-        Parada('B');
-    }
-    if (s.startsWith("INSERT")) {
-        const QString tabla = tablaInsertada(s);
-        if (!sqlite3_get_autocommit(db)) g_filasAbiertas.append({tabla, sqlite3_last_insert_rowid(db)});
-        if (tabla == QLatin1String("PESADA")) g_escribePesada = true;
-        Parada('I');
-    }
-    if (s.startsWith("UPDATE") && s.contains("DESPLAZAMIENTO")) Parada('D');
-    if (s.startsWith("DELETE") && s.contains("EXPORTACIONPENDIENTE")) {
-        // the stop is after the delete is for good
-        if (sqlite3_get_autocommit(db))
-            Parada('Y');
-        else
-            g_borradoBandeja = true;
-    }
-    if (s.startsWith("COMMIT")) {
-        g_filasAbiertas.clear();
-        Parada('C');
-        if (g_escribePesada) {
-            g_escribePesada = false;
-            Parada('P');
-        }
-        if (g_borradoBandeja) {
-            g_borradoBandeja = false;
-            Parada('Y');
-        }
-    }
-    if (s.startsWith("ROLLBACK") && sqlite3_get_autocommit(db)) {
-        g_filasAbiertas.clear();
-        g_borradoBandeja = g_escribePesada = false;
-    }
-    return 0;
-}
-
-// Called every few hundred steps of the engine: a stop inside the compaction.
-int Progreso(void*) {
-    if (g_compactando) Parada('V');
-    return 0;
-}
-
-int ConTraza(sqlite3* db, char**, const sqlite3_api_routines*) {
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, Traza, db);
-    sqlite3_progress_handler(db, 200, Progreso, nullptr);
-    return SQLITE_OK;
-}
-
-class CapaConParada : public AlmacenIni::FileLayer {
-public:
-    qint64 write(QIODevice& file, const QByteArray& bytes) override {
-        const qint64 n = FileLayer::write(file, bytes);
-        Parada('G');
-        return n;
-    }
-};
 
 // The entry-numbers dialog: every transit keeps numbers for the most shares it may take.
 class HuecoEntrada : public DialogoIncremEnt {
@@ -335,8 +194,7 @@ private:
             dao::Recordset rs =
                 m_db.OpenRecordset(QStringLiteral("SELECT IDENTI FROM TRANSITO WHERE MATRIC = ?"),
                                    dao::dbOpenSnapshot, {Variant(matricula)});
-            if (!rs.Eof())
-                g_diario.anotar(QStringLiteral("E %1 %2").arg(rs.Value(0).toLong()).arg(matricula));
+            if (!rs.Eof()) Anotar(QStringLiteral("E %1 %2").arg(rs.Value(0).toLong()).arg(matricula));
             rs.Close();
         }
     }
@@ -387,11 +245,11 @@ private:
             QStringLiteral("SELECT NUMPES, CODCLI, NETOM FROM PESADA WHERE MATRIC = ? ORDER BY ID"),
             dao::dbOpenSnapshot, {Variant(matricula)});
         for (; !rs.Eof(); rs.MoveNext())
-            g_diario.anotar(QStringLiteral("S %1 %2 %3 %4")
-                                .arg(matricula)
-                                .arg(ent(rs.Value(0)))
-                                .arg(ent(rs.Value(1)))
-                                .arg(ent(rs.Value(2))));
+            Anotar(QStringLiteral("S %1 %2 %3 %4")
+                       .arg(matricula)
+                       .arg(ent(rs.Value(0)))
+                       .arg(ent(rs.Value(1)))
+                       .arg(ent(rs.Value(2))));
         rs.Close();
     }
 
@@ -431,24 +289,12 @@ void Arrancar(const QString& carpeta) {
     CfgPlataformas().assign(1, p);
 }
 
-[[noreturn]] void Esperar(char senal) {
-    SenalAlPadre(g_fd, senal);
-    for (;;)
-        ::pause();
-}
-
 } // namespace
 
 void PesarHastaQueLoMaten(const EncargoHijo& encargo) {
     const QStringList modo = encargo.modo.split(':');
     if (modo.size() != 4) Esperar('F');
-    g_fd = encargo.fd;
-    g_punto = modo[2].at(0).toLatin1();
-    g_vez = modo[3].toInt();
-    g_diario.abrir(encargo.carpeta + QStringLiteral("/diario.txt"));
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(ConTraza));
-    CapaConParada capa;
-    AlmacenIni::setFileLayer(&capa);
+    InstalarParadas(encargo.fd, modo[2].at(0).toLatin1(), modo[3].toInt(), encargo.carpeta);
     HuecoEntrada hueco;
     setDialogoIncremEnt(&hueco);
     VirtualClock clock;
@@ -461,9 +307,9 @@ void PesarHastaQueLoMaten(const EncargoHijo& encargo) {
     dao::Database db;
     if (!AbrirBaseDatos(db)) Esperar('F');
     BandejaExportacion(db).Entregar(true);
-    g_arranque = false;
+    ArranqueHecho();
     // the parent checks what the start-up left before the station weighs
-    SenalAlPadre(g_fd, 'R');
+    SenalAlPadre(encargo.fd, 'R');
     if (EsperarSenalHijo(encargo.fdOrden, "G") != 'G') Esperar('F');
 
     Estacion estacion(db, clock, modo[0].toULongLong() * 7919u + modo[1].toULongLong());

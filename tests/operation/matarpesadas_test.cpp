@@ -78,10 +78,6 @@ protected:
 };
 
 TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
-    // numbers given at entry still repeat a resumed exit's number: run on demand until mended
-    if (GetParam() == Numeracion::AsignarEnEntrada &&
-        !qEnvironmentVariableIsSet("MIRVEX_MATAR_ASIGNAR_EN_ENTRADA"))
-        GTEST_SKIP() << "set MIRVEX_MATAR_ASIGNAR_EN_ENTRADA to run numbers given at entry";
     const int instantes = EnvEntero("MIRVEX_MATAR_INSTANTES", 40);
     const quint32 semilla =
         static_cast<quint32>(EnvEntero("MIRVEX_MATAR_SEMILLA", 20261217)) + static_cast<quint32>(GetParam());
