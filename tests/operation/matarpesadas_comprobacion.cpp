@@ -53,9 +53,11 @@ QString ComprobarTrasMuerte(const QString& carpeta, qint64& desde, Cifras& cifra
                     cifras.muertesEnTransaccion += abierta ? 1 : 0;
                     cifras.muertesEnArranque += c[3] == "1" ? 1 : 0;
                     // these points are inside a transaction by what they are
-                    if (!abierta && QByteArray("BIc").contains(c[1]))
+                    if (!abierta && QByteArray("Bcp").contains(c[1]))
                         return QStringLiteral("the stop %1 found no transaction open")
                             .arg(QString::fromLatin1(c[1]));
+                } else if (c.size() == 2 && c[0] == "P") {
+                    ++cifras.caminos[QString::fromLatin1(c[1])];
                 } else if (c.size() == 3 && c[0] == "U") {
                     abiertas.append({c[1], c[2].toLongLong()});
                 }
@@ -101,6 +103,9 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
                 return QStringLiteral("weighing row %1 is half written: number %2, plate %3")
                     .arg(rs.Value(0).toLong())
                     .arg(texto(rs.Value(1)), texto(rs.Value(2)));
+            if (rs.Value(2).toString().startsWith(QLatin1Char('T')))
+                return QStringLiteral("the terminal's cancelled request left weighing row %1")
+                    .arg(rs.Value(0).toLong());
             filas.append({ent(rs.Value(1)), rs.Value(2).toString(), ent(rs.Value(3)), ent(rs.Value(4))});
         }
         rs.Close();
@@ -120,6 +125,9 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
                 return QStringLiteral("transit %1 is half written: plate %2, entry weight %3")
                     .arg(texto(rs.Value(0)), texto(matricula), texto(rs.Value(2)));
             const QString m = matricula.toString();
+            if (m.startsWith(QLatin1Char('T')))
+                return QStringLiteral("the terminal's cancelled request left transit %1 of %2")
+                    .arg(texto(rs.Value(0)), m);
             if (transitos.contains(m)) return QStringLiteral("two transits of %1").arg(m);
             transitos.insert(m, {ent(rs.Value(0)), num(rs.Value(2)), num(rs.Value(3)), num(rs.Value(4))});
         }

@@ -2,6 +2,7 @@
 // The kill tests' checks, run by the parent on the folder a killed station left.
 #include "compat/dao/dao.h"
 
+#include <QMap>
 #include <QString>
 
 namespace matar {
@@ -12,7 +13,8 @@ struct Cifras {
     int netosCuadrados = 0; // vehicles whose rows and pending weight add up to their net
     int muertesEnTransaccion = 0;
     int muertesEnArranque = 0;
-    int filasDeshechas = 0; // rows of a transaction cut by a kill, found rolled back
+    int filasDeshechas = 0;     // rows of a transaction cut by a kill, found rolled back
+    QMap<QString, int> caminos; // the paths the station noted as taken (P lines), by name
 };
 
 // Right after a kill, before anything starts again: every row the child added in the

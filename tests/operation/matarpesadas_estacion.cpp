@@ -7,6 +7,7 @@
 #include "data/dialogoincrement.h"
 #include "devices/plataforma.h"
 #include "operation/bandejaexportacion.h"
+#include "operation/dialogosoperativa.h"
 #include "operation/nucleooperativa.h"
 #include "startup/bloques.h"
 #include "startup/catalogotextos.h"
@@ -21,6 +22,7 @@
 
 #include <QList>
 #include <QRandomGenerator>
+#include <functional>
 
 using trebuc::Variant;
 namespace Fase = FaseOperacion;
@@ -93,16 +95,38 @@ public:
     bool abandonar = false;
 };
 
+// The review list and the weighing editor: the weighing chosen is edited while the script runs.
+class RevisionEstacion : public DialogosOperativa {
+public:
+    int32_t SeleccionRevision(int16_t& m) override {
+        m = 1; // edit
+        return id;
+    }
+    int16_t EditarPesada(BuffPes& bff, bool) override { return editar ? editar(bff) : 0; }
+    int32_t id = 0;
+    std::function<int16_t(BuffPes&)> editar;
+};
+
+// The lock of another station that makes the outbox's delivery fail with an engine error.
+const QString kCerrojo = QStringLiteral("cerrojo_otra_estacion");
+// A memorised vehicle that a terminal asks for, and then cancels.
+const QString kCodigoTerminal = QStringLiteral("T1");
+const QString kMatriculaTerminal = QStringLiteral("T00001");
+
 // The station: the operation core on the folder's database with a scripted platform.
 class Estacion {
 public:
     Estacion(const dao::Database& db, VirtualClock& clock, quint64 semilla) : m_db(db), m_rng(semilla) {
         plataformas.poner(0);
+        plataformas.poner(1);
         m_n = std::make_unique<NucleoOperativa>(m_db, plataformas, eventos, vista, &clock);
-        // the platform's panel, where its weight is shown
+        // the platforms' panels, where their weights are shown; platform 1 has a terminal
         m_n->CrearPanel(0);
+        m_n->CrearPanel(1);
         m_n->Paneles.Cargada = true;
+        setDialogos(&dialogos);
     }
+    ~Estacion() { setDialogos(nullptr); }
 
     // One operation; false when the core was left in a state it should never be in.
     bool operar() {
@@ -122,7 +146,9 @@ public:
                     t.append({rs.Value(0).toLong(), rs.Value(1).toString(), num(rs.Value(2))});
             rs.Close();
         }
-        if (!t.isEmpty() && (m_rng.bounded(100) < 50 || t.size() >= 4)) {
+        if (m_rng.bounded(100) < 8) {
+            revisar();
+        } else if (!t.isEmpty() && (m_rng.bounded(100) < 50 || t.size() >= 4)) {
             const Transito& x = t[static_cast<qsizetype>(m_rng.bounded(static_cast<quint32>(t.size())))];
             salida(x.id, x.matricula, x.pendiente > 0);
         } else {
@@ -133,7 +159,7 @@ public:
 
 private:
     NucleoOperativa& n() { return *m_n; }
-    PlataformaPrueba& pl() { return plataformas[0]; }
+    PlataformaPrueba& pl(int16_t p = 0) { return plataformas.poner(p); }
     int nivel() const { return dao::DBEngine::Workspaces(0).TransactionLevel(); }
     void ciclos(int veces) {
         for (int i = 0; i < veces; ++i)
@@ -156,13 +182,18 @@ private:
         if (!n().SeleccionarPlataforma(0, salida)) return false;
         return n().IniciarOperacion(tipo);
     }
-    // The ticket answered, or left to time out.
-    void ticket() {
+    // The ticket answered, failed (out of paper) or left to time out.
+    void ticket(bool salida) {
         if (n().FaseOperacion != Fase::EsperandoImpresion) return;
         ciclos(1);
-        if (m_rng.bounded(6) == 0) {
+        const quint32 r = m_rng.bounded(12);
+        if (r < 2) {
             for (int s = 0; s <= General().TiempoImprimir; ++s)
                 n().secondTick();
+        } else if (r < 4) {
+            pl().resultImp = salida ? FaseImpresion::FalloSalida : FaseImpresion::FalloEntrada;
+            ciclos(1);
+            m_fallo = true;
         } else {
             pl().resultImp = FaseImpresion::Impreso;
             ciclos(1);
@@ -189,14 +220,15 @@ private:
         }
         pl().pesar(carga ? brutoDe(v) : taraDe(v));
         ciclos(1);
-        ticket();
-        if (n().FaseOperacion == Fase::EsperandoDespeje) {
-            dao::Recordset rs =
-                m_db.OpenRecordset(QStringLiteral("SELECT IDENTI FROM TRANSITO WHERE MATRIC = ?"),
-                                   dao::dbOpenSnapshot, {Variant(matricula)});
-            if (!rs.Eof()) Anotar(QStringLiteral("E %1 %2").arg(rs.Value(0).toLong()).arg(matricula));
-            rs.Close();
-        }
+        ticket(false);
+        if (n().FaseOperacion == Fase::EsperandoDespeje) anotarEntrada(matricula);
+    }
+
+    void anotarEntrada(const QString& matricula) {
+        dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT IDENTI FROM TRANSITO WHERE MATRIC = ?"),
+                                               dao::dbOpenSnapshot, {Variant(matricula)});
+        if (!rs.Eof()) Anotar(QStringLiteral("E %1 %2").arg(rs.Value(0).toLong()).arg(matricula));
+        rs.Close();
     }
 
     void salida(int32_t id, const QString& matricula, bool reanudada) {
@@ -211,6 +243,21 @@ private:
             reanudada ? 1 + static_cast<int>(m_rng.bounded(2)) : 2 + static_cast<int>(m_rng.bounded(3));
         vista.abandonar = repartir && !reanudada && m_rng.bounded(3) == 0;
         n().Pantalla.OpMed = repartir;
+        // now and then another station holds the outbox when the lines are delivered
+        const bool cerrojo = m_rng.bounded(6) == 0;
+        if (cerrojo) {
+            Anotar(QStringLiteral("P outbox"));
+            m_db.Execute(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON ExportacionPendiente BEGIN "
+                                        "SELECT RAISE(ABORT, 'database is locked'); END")
+                             .arg(kCerrojo));
+        }
+        pesarSalida(v, carga, reanudada);
+        if (cerrojo) m_db.Execute(QStringLiteral("DROP TRIGGER %1").arg(kCerrojo));
+        anotarFilas(matricula);
+    }
+
+    void pesarSalida(int v, bool carga, bool reanudada) {
+        m_fallo = false;
         if (!n().SeleccionarPlataforma(0, true)) return;
         // the truck stands on the platform and its weight is shown before the exit is pressed,
         // as a platform publishes it; a resumed exit shares the weight stored with its transit
@@ -230,14 +277,76 @@ private:
             n().Cancela();
             return;
         }
+        avanzarSalida();
+        // a ticket that failed: exit pressed again, the truck still on the platform
+        if (m_fallo && n().FaseOperacion == Fase::Preparada && m_rng.bounded(3) != 0) {
+            Anotar(QStringLiteral("P retry"));
+            m_fallo = false;
+            if (!n().IniciarOperacion(TipoOperacion::Salida)) return;
+            n().ImprimirTicket = m_rng.bounded(3) == 0;
+            pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoSalida : FaseImpresion::Impreso;
+            ciclos(1);
+            avanzarSalida();
+        }
+    }
+
+    void avanzarSalida() {
         for (int i = 0; i < 12 && n().FaseOperacion != Fase::EsperandoDespeje &&
                         n().FaseOperacion != Fase::Finalizando && n().FaseOperacion != Fase::Preparada &&
                         n().FaseOperacion != Fase::SinPlataforma;
              ++i) {
             ciclos(1);
-            ticket();
+            ticket(true);
         }
-        anotarFilas(matricula);
+    }
+
+    // A stored weighing open in the review editor while a terminal on platform 1 asks for a
+    // memorised vehicle and cancels, or weighs a new vehicle in whose ticket prints or fails.
+    // The operator stores the weighing as the editor shows it, or cancels.
+    void revisar() {
+        QList<int32_t> ids;
+        {
+            dao::Recordset rs =
+                m_db.OpenRecordset(QStringLiteral("SELECT ID FROM PESADA ORDER BY ID"), dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                ids.append(rs.Value(0).toLong());
+            rs.Close();
+        }
+        if (ids.isEmpty()) return;
+        dialogos.id = ids[static_cast<qsizetype>(m_rng.bounded(static_cast<quint32>(ids.size())))];
+        const quint32 forma = m_rng.bounded(3);
+        const int v = siguienteVehiculo();
+        m_ultimo = v;
+        const bool carga = m_rng.bounded(2) == 0;
+        bool terminal = false;
+        dialogos.editar = [&](BuffPes&) -> int16_t {
+            Anotar(QStringLiteral("P review"));
+            if (forma == 0) {
+                Variant msk;
+                if (n().ControlExterno(kCodigoTerminal, msk, 1)) n().Escape();
+            } else if (n().SeleccionarPlataforma(1, false) &&
+                       n().IniciarOperacion(carga ? TipoOperacion::EntradaCarga
+                                                  : TipoOperacion::EntradaTara)) {
+                terminal = true;
+                n().Pantalla.setTexto(Campo::Matri, matriculaDe(v));
+                n().ImprimirTicket = true;
+                pl(1).resultImp = FaseImpresion::ImprimiendoEntrada;
+                ciclos(1);
+                pl(1).pesar(carga ? brutoDe(v) : taraDe(v));
+                ciclos(1);
+            }
+            return m_rng.bounded(4) == 0 ? 0 : 1;
+        };
+        n().RevisarPesada();
+        dialogos.editar = nullptr;
+        if (!terminal) return;
+        pl(1).resultImp = forma == 2 ? FaseImpresion::FalloEntrada : FaseImpresion::Impreso;
+        ciclos(1);
+        if (n().PlataformaEnOperacion == 1 && n().FaseOperacion == Fase::EsperandoDespeje)
+            anotarEntrada(matriculaDe(v));
+        pl(1).pesar(0);
+        ciclos(2);
+        pl(1).resultImp = FaseImpresion::Impreso;
     }
 
     void anotarFilas(const QString& matricula) {
@@ -272,8 +381,10 @@ private:
     PlataformasPrueba plataformas;
     EventosPrueba eventos;
     VistaEstacion vista;
+    RevisionEstacion dialogos;
     std::unique_ptr<NucleoOperativa> m_n;
     int m_ultimo = 0;
+    bool m_fallo = false; // the last ticket failed
 };
 
 // Settings and platforms as the station starts with them.
@@ -286,7 +397,7 @@ void Arrancar(const QString& carpeta) {
     CfgPlataforma p;
     p.SumaPesos = ListaIndicadores::lista({0});
     p.UsadaPara = 7;
-    CfgPlataformas().assign(1, p);
+    CfgPlataformas().assign(2, p);
 }
 
 } // namespace
@@ -306,6 +417,14 @@ void PesarHastaQueLoMaten(const EncargoHijo& encargo) {
     if (!IniciarBaseDatos() || !AbrirBloqueActivo()) Esperar('F');
     dao::Database db;
     if (!AbrirBaseDatos(db)) Esperar('F');
+    // the other station's lock is gone by now; the terminal's vehicle is memorised
+    db.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kCerrojo));
+    if (db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM VEHICU WHERE CODVEH = ?"), dao::dbOpenSnapshot,
+                         {Variant(kCodigoTerminal)})
+            .Value(0)
+            .toLong() == 0)
+        db.Execute(QStringLiteral("INSERT INTO VEHICU (CODVEH, MATRIC) VALUES (?, ?)"),
+                   {Variant(kCodigoTerminal), Variant(kMatriculaTerminal)});
     BandejaExportacion(db).Entregar(true);
     ArranqueHecho();
     // the parent checks what the start-up left before the station weighs

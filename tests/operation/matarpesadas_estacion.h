@@ -7,6 +7,7 @@
 //   S <plate> <number> <partner> <net>           a weighing row stored
 //   K <point> <transaction open 0/1> <start-up 0/1>   the stop where it waits to be killed
 //   U <table> <rowid>                            a row added by the transaction open at the stop
+//   P <path>                                     a path taken: review, retry, outbox
 #include "support/procesohijo.h"
 
 #include <QString>

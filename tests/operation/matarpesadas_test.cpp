@@ -51,6 +51,8 @@ protected:
         ConfiguracionPorDefecto();
         ConfigGeneral& g = General();
         g.Medianeria = 1;
+        // the terminal's platform keeps its panel beside the operator's
+        g.VerVarias = true;
         g.IncrementarPartida = GetParam() != Numeracion::NumeroCompartido;
         g.AsignarEnEntrada = GetParam() == Numeracion::AsignarEnEntrada;
         g.MostrarEnEntrada = g.AsignarEnEntrada;
@@ -162,6 +164,12 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
         MatarHijo(h);
         ASSERT_TRUE(fallo.isEmpty()) << fallo.toStdString();
     }
+    // what the last run noted
+    ASSERT_TRUE(matar::ComprobarTrasMuerte(dir.path(), desde, cifras, pendientes).isEmpty());
+    std::printf("reviews with a terminal's operation %d, tickets failed and retried %d, deliveries that met "
+                "an engine error %d\n",
+                cifras.caminos.value("review"), cifras.caminos.value("retry"),
+                cifras.caminos.value("outbox"));
     std::printf("killed %d times (%d in a start-up, %d with a transaction open, %d rows found rolled back), "
                 "%d runs ended on their own, %d starts checked\n",
                 muertes, cifras.muertesEnArranque, cifras.muertesEnTransaccion, cifras.filasDeshechas,
@@ -174,6 +182,8 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
     EXPECT_GT(cifras.salidasEnteras, 0) << "no plain exit stored one whole row";
     EXPECT_GT(cifras.muertesEnArranque, 0) << "no kill landed in a start-up";
     EXPECT_GT(cifras.muertesEnTransaccion, 0);
+    for (const char* camino : {"review", "retry", "outbox"})
+        EXPECT_GT(cifras.caminos.value(QString::fromLatin1(camino)), 0) << camino << " never taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(Numeracion, MatarPesadasTest,
