@@ -92,19 +92,22 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
     qint64 arranqueMs = 200;       // the longest start-up seen, for delays that land in one
     std::string anterior = "none"; // the kill whose aftermath a start-up checks
     for (int i = 0; i < instantes; ++i) {
-        // every named point first, then points and delays at random; after a kill that left
-        // lines in the outbox, often a kill while the next start-up delivers them
+        // every named point at its first and at its second occurrence first, then points and
+        // delays at random; after a kill that left lines in the outbox, often a kill while the
+        // next start-up delivers them
         char punto = '-';
         int vez = 0, retrasoUs = 0;
         bool enArranque = false;
-        if (i >= nPuntos && pendientes > 0 && rng.bounded(2) == 0) {
+        const int primeras = 2 * nPuntos;
+        if (i < primeras) {
+            punto = matar::kPuntos[i % nPuntos];
+            vez = 1 + i / nPuntos;
+        } else if (pendientes > 0 && rng.bounded(2) == 0) {
             punto = "DXY"[rng.bounded(3u)];
             vez = 1 + static_cast<int>(rng.bounded(static_cast<quint32>(std::min(pendientes, 3))));
-        } else if (i < nPuntos || rng.bounded(100) < 60) {
-            punto =
-                matar::kPuntos[i < nPuntos ? i
-                                           : static_cast<int>(rng.bounded(static_cast<quint32>(nPuntos)))];
-            vez = 1 + static_cast<int>(rng.bounded(i < nPuntos ? 2u : 8u));
+        } else if (rng.bounded(100) < 60) {
+            punto = matar::kPuntos[rng.bounded(static_cast<quint32>(nPuntos))];
+            vez = 1 + static_cast<int>(rng.bounded(8u));
         } else {
             enArranque = rng.bounded(4) == 0;
             retrasoUs =
