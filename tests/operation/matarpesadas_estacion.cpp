@@ -400,23 +400,36 @@ void Arrancar(const QString& carpeta) {
     CfgPlataformas().assign(2, p);
 }
 
+const RecordingMessages* g_mensajes = nullptr;
+
+// What made the station fail, for the parent's log, and the signal.
+[[noreturn]] void Fallar(const char* por) {
+    std::fprintf(stderr, "the station failed: %s\n", por);
+    if (g_mensajes)
+        for (const auto& m : g_mensajes->messages())
+            std::fprintf(stderr, "  message: %s\n", qPrintable(m.texto));
+    Esperar('F');
+}
+
 } // namespace
 
 void PesarHastaQueLoMaten(const EncargoHijo& encargo) {
     const QStringList modo = encargo.modo.split(':');
-    if (modo.size() != 4) Esperar('F');
+    if (modo.size() != 4) Fallar("no mode");
     InstalarParadas(encargo.fd, modo[2].at(0).toLatin1(), modo[3].toInt(), encargo.carpeta);
     HuecoEntrada hueco;
     setDialogoIncremEnt(&hueco);
     VirtualClock clock;
     clock.install();
     RecordingMessages mensajes;
+    g_mensajes = &mensajes;
 
     // the start-up: the compaction, then the lines committed before the last stop go out
     Arrancar(encargo.carpeta);
-    if (!IniciarBaseDatos() || !AbrirBloqueActivo()) Esperar('F');
+    if (!IniciarBaseDatos()) Fallar("the database did not start");
+    if (!AbrirBloqueActivo()) Fallar("the work series did not open");
     dao::Database db;
-    if (!AbrirBaseDatos(db)) Esperar('F');
+    if (!AbrirBaseDatos(db)) Fallar("the database did not open");
     // the other station's lock is gone by now; the terminal's vehicle is memorised
     db.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kCerrojo));
     if (db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM VEHICU WHERE CODVEH = ?"), dao::dbOpenSnapshot,
@@ -429,7 +442,7 @@ void PesarHastaQueLoMaten(const EncargoHijo& encargo) {
     ArranqueHecho();
     // the parent checks what the start-up left before the station weighs
     SenalAlPadre(encargo.fd, 'R');
-    if (EsperarSenalHijo(encargo.fdOrden, "G") != 'G') Esperar('F');
+    if (EsperarSenalHijo(encargo.fdOrden, "G") != 'G') Fallar("no order to weigh");
 
     Estacion estacion(db, clock, modo[0].toULongLong() * 7919u + modo[1].toULongLong());
     for (int i = 0; i < kOperacionesPorArranque; ++i) {
