@@ -9,7 +9,9 @@
 // Every operation runs in one transaction opened by IniciarOperacion. Every way an operation
 // ends (commit, abandon, cancel, release) leaves the store at the transaction level it had
 // before that start, and forgets the weighing row the store remembers, so a later cancel never
-// deletes a weighing already committed.
+// deletes a weighing already committed; a platform let go makes the store forget its transit,
+// and a transit with a committed share is never withdrawn. The dialogs over stored data (the
+// review, the transit list's editor) edit buffers of their own, never the live one.
 //
 // Time comes from the clock given: step() is one tick of the main timer (50 ms with animated
 // trucks, else 500 ms), secondTick() one tick of the one-second wait timer. A message shown
@@ -246,7 +248,9 @@ public:
     // The review list: the chosen weighing corrected in the editor (stored, stored and printed
     // again, deleted) or its exit ticket printed again on its own platform. Nothing while an
     // operation is under way, the screen is busy or the transit token is shown. Corrections and
-    // deletions are written at once; only the reprint runs in an operation's transaction.
+    // deletions are written in a transaction of their own, at once or, when an operation began
+    // while the editor was open, as soon as that operation's transaction ends; only the reprint
+    // runs in an operation's transaction.
     void RevisarPesada();
     // The corrections of the review and of the transit list waiting for the operation's
     // transaction to end are written, each in a transaction of its own (nothing while one is

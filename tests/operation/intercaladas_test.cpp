@@ -271,8 +271,8 @@ TEST_F(IntercaladasTest, TheReviewEditorNeverTouchesATerminalsWeighingNorJoinsIt
         SCOPED_TRACE(c.nombre);
         db.Execute("DELETE FROM TRANSITO");
         dialogos.editar = [&](BuffPes& bff) {
-            // what the editor shows of weighing 7
-            const Variant matri = bff.Matri, bruto = bff.Bruto, tara = bff.Tara;
+            // what the editor shows of weighing 7's weights
+            const Variant bruto = bff.Bruto, tara = bff.Tara;
             // a terminal's entry of 2222BBB on platform 1 weighs 12000 and its ticket prints
             EXPECT_TRUE(n().SeleccionarPlataforma(1, false));
             EXPECT_TRUE(n().IniciarOperacion(TipoOperacion::EntradaCarga));
@@ -287,7 +287,6 @@ TEST_F(IntercaladasTest, TheReviewEditorNeverTouchesATerminalsWeighingNorJoinsIt
             bff.Matri = Variant(QString::fromLatin1(c.matricula));
             bff.Bruto = bruto;
             bff.Tara = tara;
-            (void)matri;
             return int16_t(1);
         };
         n().RevisarPesada();
