@@ -1,0 +1,238 @@
+#include "matarpesadas_comprobacion.h"
+
+#include "data/esquema.h"
+#include "matarpesadas_estacion.h"
+#include "operation/bandejaexportacion.h"
+#include "startup/general.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+
+#include <sqlite3.h>
+
+using trebuc::Variant;
+
+namespace matar {
+
+namespace {
+
+double num(const Variant& v) {
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+int ent(const Variant& v) {
+    return static_cast<int>(num(v));
+}
+QString texto(const Variant& v) {
+    return v.isNull() ? QStringLiteral("Null") : v.isEmpty() ? QString() : v.toString();
+}
+
+// One number read with the engine alone; -1 when the statement fails.
+qint64 Contar(sqlite3* db, const QByteArray& sql, qint64 fila = -1) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) return -1;
+    if (fila >= 0) sqlite3_bind_int64(s, 1, fila);
+    const qint64 n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return n;
+}
+
+} // namespace
+
+QString ComprobarTrasMuerte(const QString& carpeta, qint64& desde, Cifras& cifras, int& pendientes) {
+    QList<QPair<QByteArray, qint64>> abiertas;
+    {
+        QFile f(carpeta + QStringLiteral("/diario.txt"));
+        if (f.open(QIODevice::ReadOnly) && f.seek(desde)) {
+            const QByteArray nuevo = f.readAll();
+            desde += nuevo.size();
+            for (const QByteArray& l : nuevo.split('\n')) {
+                const QList<QByteArray> c = l.split(' ');
+                if (c.size() == 4 && c[0] == "K") {
+                    const bool abierta = c[2] == "1";
+                    cifras.muertesEnTransaccion += abierta ? 1 : 0;
+                    cifras.muertesEnArranque += c[3] == "1" ? 1 : 0;
+                    // these points are inside a transaction by what they are
+                    if (!abierta && QByteArray("Bcp").contains(c[1]))
+                        return QStringLiteral("the stop %1 found no transaction open")
+                            .arg(QString::fromLatin1(c[1]));
+                } else if (c.size() == 2 && c[0] == "P") {
+                    ++cifras.caminos[QString::fromLatin1(c[1])];
+                } else if (c.size() == 3 && c[0] == "U") {
+                    abiertas.append({c[1], c[2].toLongLong()});
+                }
+            }
+        }
+    }
+    sqlite3* db = nullptr;
+    const QByteArray ruta = QFile::encodeName(General().BaseDatos);
+    if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("the database does not open after the kill");
+    }
+    QString fallo;
+    for (const auto& [tabla, fila] : abiertas) {
+        const qint64 n = Contar(db, "SELECT COUNT(*) FROM \"" + tabla + "\" WHERE rowid = ?", fila);
+        if (n != 0) {
+            fallo = QStringLiteral("row %1 of %2, added by the transaction the kill cut, is stored")
+                        .arg(fila)
+                        .arg(QString::fromLatin1(tabla));
+            break;
+        }
+        ++cifras.filasDeshechas;
+    }
+    pendientes =
+        static_cast<int>(Contar(db, QByteArray("SELECT COUNT(*) FROM ") + kTablaExportacionPendiente));
+    sqlite3_close(db);
+    return fallo;
+}
+
+QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia, Cifras& cifras) {
+    struct Fila {
+        int numpes;
+        QString matricula;
+        int codcli;
+        int netom;
+    };
+    QList<Fila> filas;
+    {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT ID, NUMPES, MATRIC, CODCLI, NETOM FROM PESADA"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (rs.Value(2).isNull() || rs.Value(1).isNull())
+                return QStringLiteral("weighing row %1 is half written: number %2, plate %3")
+                    .arg(rs.Value(0).toLong())
+                    .arg(texto(rs.Value(1)), texto(rs.Value(2)));
+            if (rs.Value(2).toString().startsWith(QLatin1Char('T')))
+                return QStringLiteral("the terminal's cancelled request left weighing row %1")
+                    .arg(rs.Value(0).toLong());
+            filas.append({ent(rs.Value(1)), rs.Value(2).toString(), ent(rs.Value(3)), ent(rs.Value(4))});
+        }
+        rs.Close();
+    }
+    struct Transito {
+        int id;
+        double entrada, faltakg, psalida;
+    };
+    QMap<QString, Transito> transitos;
+    {
+        dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT IDENTI, MATRIC, PES_ENT, FALTAKG, PSALIDA FROM TRANSITO"),
+                             dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Variant matricula = rs.Value(1);
+            if (matricula.isNull() || matricula.toString().isEmpty() || num(rs.Value(2)) <= 0)
+                return QStringLiteral("transit %1 is half written: plate %2, entry weight %3")
+                    .arg(texto(rs.Value(0)), texto(matricula), texto(rs.Value(2)));
+            const QString m = matricula.toString();
+            if (m.startsWith(QLatin1Char('T')))
+                return QStringLiteral("the terminal's cancelled request left transit %1 of %2")
+                    .arg(texto(rs.Value(0)), m);
+            if (transitos.contains(m)) return QStringLiteral("two transits of %1").arg(m);
+            transitos.insert(m, {ent(rs.Value(0)), num(rs.Value(2)), num(rs.Value(3)), num(rs.Value(4))});
+        }
+        rs.Close();
+    }
+
+    // what the child reported
+    QByteArray diario;
+    {
+        QFile f(carpeta + QStringLiteral("/diario.txt"));
+        if (f.open(QIODevice::ReadOnly)) diario = f.readAll();
+    }
+    QMap<int, QString> entradas;
+    for (const QByteArray& l : diario.split('\n')) {
+        const QList<QByteArray> c = l.split(' ');
+        if (c.size() == 3 && c[0] == "E") {
+            const int id = c[1].toInt();
+            const QString m = QString::fromLatin1(c[2]);
+            if (entradas.contains(id) && entradas[id] != m)
+                return QStringLiteral("entry number %1 on %2 and %3").arg(id).arg(entradas[id], m);
+            entradas[id] = m;
+            bool fuera = false;
+            for (const Fila& f : filas)
+                fuera = fuera || f.matricula == m;
+            if (!transitos.contains(m) && !fuera) return QStringLiteral("the entry of %1 is lost").arg(m);
+        } else if (c.size() == 5 && c[0] == "S") {
+            int veces = 0;
+            for (const Fila& f : filas)
+                if (f.matricula == QString::fromLatin1(c[1]) && f.numpes == c[2].toInt() &&
+                    f.codcli == c[3].toInt() && f.netom == c[4].toInt())
+                    ++veces;
+            if (veces != 1)
+                return QStringLiteral("weighing %1 of %2 is there %3 times")
+                    .arg(QString::fromLatin1(c[2]), QString::fromLatin1(c[1]))
+                    .arg(veces);
+        }
+    }
+    for (auto it = transitos.begin(); it != transitos.end(); ++it)
+        if (entradas.contains(it->id) && entradas[it->id] != it.key())
+            return QStringLiteral("entry number %1 on %2 and %3").arg(it->id).arg(entradas[it->id], it.key());
+
+    // shares add up to each vehicle's net; a number belongs to one vehicle
+    QMap<QString, int> suma, cuantas;
+    QMap<int, QSet<QString>> numeros;
+    QMap<int, int> vecesNumero;
+    for (const Fila& f : filas) {
+        suma[f.matricula] += f.netom;
+        ++cuantas[f.matricula];
+        numeros[f.numpes].insert(f.matricula);
+        ++vecesNumero[f.numpes];
+    }
+    int cuadrados = 0, enteras = 0;
+    for (auto it = suma.begin(); it != suma.end(); ++it) {
+        const bool pendiente = transitos.contains(it.key()) && transitos[it.key()].psalida > 0;
+        if (transitos.contains(it.key()) && !pendiente)
+            return QStringLiteral("%1 has weighings and a transit with nothing pending").arg(it.key());
+        const int neto = netoDe(vehiculoDe(it.key()));
+        const int total = it.value() + (pendiente ? static_cast<int>(transitos[it.key()].faltakg) : 0);
+        if (total != neto)
+            return QStringLiteral("the shares of %1 add up to %2, not %3").arg(it.key()).arg(total).arg(neto);
+        ++cuadrados;
+        if (!pendiente && cuantas[it.key()] == 1) ++enteras;
+    }
+    for (auto it = numeros.begin(); it != numeros.end(); ++it) {
+        if (it->size() > 1)
+            return QStringLiteral("number %1 on %2 vehicles: %3")
+                .arg(it.key())
+                .arg(it->size())
+                .arg(it->values().join(QLatin1Char(' ')));
+        if (numeroPorMedia && vecesNumero[it.key()] > 1)
+            return QStringLiteral("number %1 given %2 times, to shares of %3")
+                .arg(it.key())
+                .arg(vecesNumero[it.key()])
+                .arg(it->values().join(QLatin1Char(' ')));
+    }
+
+    // one export line per row, nothing else
+    QMap<QString, int> lineas;
+    {
+        QFile f(carpeta + QStringLiteral("/export.txt"));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n')) {
+                const QString s = QString::fromLatin1(l).remove(QLatin1Char('\r'));
+                if (s.isEmpty()) continue;
+                const QString clave = QStringLiteral("%1 %2 %3 %4")
+                                          .arg(s.mid(0, 6).trimmed().toInt())
+                                          .arg(s.mid(7, 12).trimmed())
+                                          .arg(s.mid(20, 5).trimmed().toInt())
+                                          .arg(s.mid(26, 7).trimmed().toInt());
+                ++lineas[clave];
+            }
+    }
+    for (const Fila& f : filas) {
+        const QString clave =
+            QStringLiteral("%1 %2 %3 %4").arg(f.numpes).arg(f.matricula).arg(f.codcli).arg(f.netom);
+        if (lineas.value(clave) != 1)
+            return QStringLiteral("the row %1 has %2 export lines").arg(clave).arg(lineas.value(clave));
+        lineas.remove(clave);
+    }
+    if (!lineas.isEmpty()) return QStringLiteral("an export line without its row: %1").arg(lineas.firstKey());
+    if (BandejaExportacion(db).Pendientes() != 0) return QStringLiteral("lines left in the outbox");
+    cifras.filas = static_cast<int>(filas.size());
+    cifras.netosCuadrados = cuadrados;
+    cifras.salidasEnteras = enteras;
+    return QString();
+}
+
+} // namespace matar
