@@ -13,6 +13,7 @@
 #include "startup/programa.h"
 #include "startup/serviciomensajes.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -438,16 +439,26 @@ bool impresora::AplicarFuente(QPainter& pintor) {
     };
     const QString familia = g.FontLPT.trimmed();
     const int tam = g.FontLPTTam;
-    return probar([&](QFont& f) { f.setFamily(familia); },
-                  [&](const QFontInfo& i) {
-                      return !familia.isEmpty() && i.family().compare(familia, Qt::CaseInsensitive) == 0;
-                  }) &&
-           probar([&](QFont& f) { f.setPointSize(std::max(tam, 1)); },
+    bool todas = probar([&](QFont& f) { f.setFamily(familia); },
+                        [&](const QFontInfo& i) {
+                            return !familia.isEmpty() && i.family().compare(familia, Qt::CaseInsensitive) == 0;
+                        });
+    // A Windows family missing here (Courier New on Linux) would leave a proportional font and
+    // misaligned columns: the station's metric-compatible stand-in is taken, else any fixed
+    // pitch font, and the size and style still apply.
+    if (!todas &&
+        !probar([&](QFont& f) { f.setFamily(familia); f.setStyleHint(QFont::TypeWriter); f.setFixedPitch(true); },
+                [](const QFontInfo& i) { return i.fixedPitch(); }) &&
+        !probar([](QFont& f) { f = QFontDatabase::systemFont(QFontDatabase::FixedFont); },
+                [](const QFontInfo& i) { return i.fixedPitch(); }))
+        return false;
+    return probar([&](QFont& f) { f.setPointSize(std::max(tam, 1)); },
                   [&](const QFontInfo& i) { return tam > 0 && std::abs(i.pointSizeF() - tam) < 0.5; }) &&
            probar([&](QFont& f) { f.setBold(g.FontLPTNegrita); },
                   [&](const QFontInfo& i) { return i.bold() == g.FontLPTNegrita; }) &&
            probar([&](QFont& f) { f.setItalic(g.FontLPTCursiva); },
-                  [&](const QFontInfo& i) { return i.italic() == g.FontLPTCursiva; });
+                  [&](const QFontInfo& i) { return i.italic() == g.FontLPTCursiva; }) &&
+           todas;
 }
 
 // Tickets of a system printer in order: a Word ticket answers later, and those behind it wait.

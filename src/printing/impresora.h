@@ -89,7 +89,8 @@ public:
 
     // Sets the ticket font of the general settings on the painter's font: family, size, bold,
     // italic, in that order, stopping at the first that the printer does not take (that one
-    // is left as it was). True when all four took.
+    // is left as it was). A family the station lacks gives way to a fixed-pitch stand-in (its
+    // metric twin where there is one) before the size. True when all four took.
     static bool AplicarFuente(QPainter& pintor);
 
 private:

@@ -224,12 +224,41 @@ TEST_F(SalidasTest, TicketFontTakesWhatThePrinterAccepts) {
     EXPECT_EQ(pintor.fontInfo().pointSize(), 14);
     EXPECT_TRUE(pintor.fontInfo().bold());
 
-    // a family the system does not have is refused, and what follows is not tried
+    // a family the system does not have is refused: a fixed-pitch font stands in, and the size
+    // and style still apply
     General().FontLPT = QStringLiteral("Nowhere Sans");
     General().FontLPTTam = 20;
-    EXPECT_FALSE(impresora::AplicarFuente(pintor));
-    EXPECT_EQ(pintor.font().family(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_EQ(pintor.fontInfo().pointSize(), 14);
     General().FontLPTNegrita = false;
+    EXPECT_FALSE(impresora::AplicarFuente(pintor));
+    EXPECT_TRUE(pintor.fontInfo().fixedPitch()) << pintor.fontInfo().family().toStdString();
+    EXPECT_EQ(pintor.fontInfo().pointSize(), 20);
+    EXPECT_FALSE(pintor.fontInfo().bold());
     pintor.end();
+}
+
+// Courier New is a Windows font: on this station its metric twin prints the ticket, so every
+// character takes 0.6 of the size and the columns stay where the mask put them.
+TEST_F(SalidasTest, TicketInCourierNewKeepsItsColumnsWithoutTheFont) {
+    General().FontLPT = QStringLiteral("Courier New");
+    General().FontLPTTam = 12;
+    auto p = reserva->ObtenerImpresora(Variant(QStringLiteral("Oficina")));
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("iiiiiiiiii 1\r\nWWWWWWWWWW 22\r\n.......... 333"), Bloque({}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    ASSERT_EQ(documentos.size(), 1);
+    EXPECT_TRUE(FuentesPdf(documentos.first()).contains(QStringLiteral("LiberationMono")))
+        << FuentesPdf(documentos.first()).join(' ').toStdString();
+    const QList<PalabraPdf> palabras = PalabrasPdf(documentos.first());
+    ASSERT_EQ(palabras.size(), 6);
+    const double avance = 0.6 * 12;
+    for (qsizetype i = 0; i < palabras.size(); ++i) {
+        const PalabraPdf& w = palabras[i];
+        SCOPED_TRACE(w.texto.toStdString());
+        EXPECT_NEAR(w.xMax - w.xMin, avance * w.texto.size(), 0.05);
+        // the numbers start in one column, eleven characters from the left margin
+        EXPECT_NEAR(w.xMin, palabras[i % 2].xMin, 0.05);
+        if (i % 2 == 1) {
+            EXPECT_NEAR(w.xMin - palabras[i - 1].xMin, 11 * avance, 0.05);
+        }
+    }
 }
