@@ -75,7 +75,9 @@ void ReservaDispositivos::setImpresoraPredeterminada(std::function<QString()> no
 
 QString ReservaDispositivos::ImpresoraPredeterminada() {
     if (predeterminada()) return predeterminada()();
-    return QPrinterInfo::defaultPrinterName();
+    // a station without a print queue prints its tickets as PDF files
+    const QString nombre = QPrinterInfo::defaultPrinterName();
+    return nombre.isEmpty() ? ImpresoraPdf() : nombre;
 }
 
 // ---- lines ---------------------------------------------------------------------------------

@@ -13,6 +13,9 @@
 #include "startup/programa.h"
 #include "startup/serviciomensajes.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -38,7 +41,26 @@ impresora::CreadorPuertoParalelo& creadorPuerto() {
     return c;
 }
 
-std::unique_ptr<QPrinter> documento(const QString& nombre) {
+// A file of the PDF printer that no earlier ticket holds: the time of printing, the platform and
+// the weighing number, and a count when one second saw more than one.
+QString ficheroPdf(const QString& base) {
+    QString carpeta = General().CarpetaPDF.trimmed();
+    if (carpeta.isEmpty()) carpeta = CarpetaPrograma();
+    QDir().mkpath(carpeta);
+    const QString raiz = QDir(carpeta).filePath(base);
+    QString fichero = raiz + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(fichero); ++n)
+        fichero = raiz + QStringLiteral("-%1.pdf").arg(n);
+    return fichero;
+}
+
+std::unique_ptr<QPrinter> documento(const QString& nombre, const QString& basePdf) {
+    if (nombre == ImpresoraPdf()) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(ficheroPdf(basePdf));
+        return p;
+    }
     if (creadorDocumento()) return creadorDocumento()(nombre);
     const QPrinterInfo info = QPrinterInfo::printerInfo(nombre);
     if (info.isNull()) return nullptr;
@@ -56,6 +78,15 @@ int copiasDe(const TicketImprimible& t) { return std::max(1, t.copias); }
 int copiasDe(const ListaCamposWord& t) { return std::max(1, t.copias); }
 
 QString texto(const QByteArray& bytes) { return trebuc::Cp1252::decode(bytes); }
+
+// "20261218-143005-P01-000057": when, which platform, which weighing.
+QString basePdf(const trebuc::VariantList& blq) {
+    const auto entero = [&](qsizetype i) {
+        return i < blq.size() && blq[i].isNumeric() ? static_cast<qlonglong>(blq[i].toDouble()) : 0LL;
+    };
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+           QStringLiteral("-P%1-%2").arg(entero(0), 2, 10, QLatin1Char('0')).arg(entero(1), 6, 10, QLatin1Char('0'));
+}
 
 // The empty pieces that carry an advance beyond one line: one for every 10 tenths or part of
 // them above the first 10.
@@ -217,6 +248,7 @@ void impresora::InicioTicket(AmoImpresora* f, const QString& msk, const trebuc::
             t.documento = texto(documento);
         } else {
             t.ticket = m_mezcla.Pesada2Print(blq, mascara);
+            t.basePdf = basePdf(blq);
         }
         m_colaWindows.append(std::move(t));
         AtenderWindows();
@@ -472,7 +504,7 @@ void impresora::AtenderWindows() {
         if (t.word)
             ImprimirWord(t);
         else
-            ImprimirWindows(t.owner, t.vidaOwner, t.ticket);
+            ImprimirWindows(t.owner, t.vidaOwner, t.ticket, t.basePdf);
         if (yo.expired()) return;
     }
     m_atendiendo = false;
@@ -523,7 +555,8 @@ void impresora::FinWord(bool ok) {
     AtenderWindows();
 }
 
-void impresora::ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket) {
+void impresora::ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket,
+                                const QString& basePdf) {
     const QStringList nombres = ImpresorasSistema();
     if (m_posicion < 0 || m_posicion >= nombres.size()) {
         avisar(f, vida, CodigoResultado::CanalNoDisponible);
@@ -536,7 +569,7 @@ void impresora::ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida
     const int copias = copiasDe(ticket);
     // each copy is a document of its own
     for (int c = 0; c < copias && ok; ++c) {
-        std::unique_ptr<QPrinter> doc = documento(nombre);
+        std::unique_ptr<QPrinter> doc = documento(nombre, c == 0 ? basePdf : basePdf + QStringLiteral("-copia%1").arg(c + 1));
         QPainter pintor;
         if (!doc || !pintor.begin(doc.get())) {
             ok = false;

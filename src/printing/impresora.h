@@ -111,6 +111,7 @@ private:
         TicketImprimible ticket;
         ListaCamposWord campos;
         QString documento;
+        QString basePdf; // the file's name on the PDF printer
     };
     // The next piece and what to do: 0 send it, 1 a copy ended and more are due, 2 the last
     // copy ended.
@@ -133,7 +134,8 @@ private:
     void confirmar();
     void FinTicket(int16_t res);
     void ImprimirParalelo(AmoImpresora* f, const TicketImprimible& ticket);
-    void ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket);
+    void ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket,
+                         const QString& basePdf);
     void AtenderWindows();
     void ImprimirWord(const TicketWindows& t);
     void FinWord(bool ok);

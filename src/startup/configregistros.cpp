@@ -18,8 +18,10 @@ void setListaImpresorasSistema(std::function<QStringList()> lista) { listaImpres
 
 QStringList ImpresorasSistema() {
     if (listaImpresoras()) return listaImpresoras()();
-    return QPrinterInfo::availablePrinterNames();
+    return QPrinterInfo::availablePrinterNames() << ImpresoraPdf();
 }
+
+QString ImpresoraPdf() { return QStringLiteral("Impresora PDF"); }
 
 void RegistrosPorDefecto() {
     CanalesPorDefecto();

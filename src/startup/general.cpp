@@ -279,6 +279,7 @@ const std::vector<Clave>& claves() {
                          return g->FontLPT + "," + entero(g->FontLPTTam) + "," + booleano(g->FontLPTNegrita) + "," +
                                 booleano(g->FontLPTCursiva);
                      }});
+        texto("CarpetaPDF", &ConfigGeneral::CarpetaPDF);
         boo("FicheroTexto", &ConfigGeneral::FicheroTexto);
         texto("NombreTexto", &ConfigGeneral::NombreTexto);
         texto("MáscaraTexto", &ConfigGeneral::MascaraTexto);

@@ -9,7 +9,9 @@
 #include "startup/general.h"
 #include "support/textopdf.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -261,4 +263,43 @@ TEST_F(SalidasTest, TicketInCourierNewKeepsItsColumnsWithoutTheFont) {
             EXPECT_NEAR(w.xMin - palabras[i - 1].xMin, 11 * avance, 0.05);
         }
     }
+}
+
+// A station without a print queue still has the PDF printer: each ticket is a file of its own in
+// the chosen folder, named by when it printed, the platform and the weighing.
+TEST_F(SalidasTest, PdfPrinterWritesEachTicketAsAFileNamedByDatePlatformAndNumber) {
+    setListaImpresorasSistema({});
+    ASSERT_FALSE(ImpresorasSistema().isEmpty());
+    EXPECT_EQ(ImpresorasSistema().last(), ImpresoraPdf());
+
+    sistema << ImpresoraPdf();
+    const QString destino = carpeta.file(QStringLiteral("tickets"));
+    const QString carpetaAnterior = General().CarpetaPDF;
+    General().CarpetaPDF = destino;
+    auto p = reserva->ObtenerImpresora(Variant(ImpresoraPdf()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ResultOpn(), 0);
+    AmoPrueba a;
+    const QString mascara = QString::fromUtf8("Ticket $01XXX\r\nNeto   $20XXXXX");
+    p->InicioTicket(&a, mascara, Bloque({{0, 3}, {1, 57}, {20, 26130}}));
+    p->InicioTicket(&a, QStringLiteral("<COPIAS=2>\r\n") + mascara, Bloque({{0, 3}, {1, 58}, {20, 100}}));
+    EXPECT_EQ(a.resultados, (QList<int16_t>{0, 0}));
+    EXPECT_TRUE(documentos.isEmpty()) << "the PDF printer is no queue of the system";
+
+    const QStringList ficheros = QDir(destino).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(ficheros.size(), 3) << ficheros.join(' ').toStdString();
+    const QRegularExpression nombre(QStringLiteral(R"(^\d{8}-\d{6}-P03-(\d{6})(-copia2)?\.pdf$)"));
+    QStringList numeros;
+    for (const QString& f : ficheros) {
+        const auto m = nombre.match(f);
+        ASSERT_TRUE(m.hasMatch()) << f.toStdString();
+        numeros << m.captured(1) + m.captured(2);
+        const QStringList texto = LineasPdf(QDir(destino).filePath(f));
+        EXPECT_GE(LineaCon(texto, QStringLiteral("Ticket ") + m.captured(1)), 0) << texto.join('|').toStdString();
+    }
+    numeros.sort();
+    EXPECT_EQ(numeros, (QStringList{"000057", "000058", "000058-copia2"}));
+    p.reset();
+    reserva->LiberarImpresora(Variant(ImpresoraPdf()));
+    General().CarpetaPDF = carpetaAnterior;
 }
