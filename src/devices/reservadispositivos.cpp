@@ -75,9 +75,7 @@ void ReservaDispositivos::setImpresoraPredeterminada(std::function<QString()> no
 
 QString ReservaDispositivos::ImpresoraPredeterminada() {
     if (predeterminada()) return predeterminada()();
-    // a station without a print queue prints its tickets as PDF files
-    const QString nombre = QPrinterInfo::defaultPrinterName();
-    return nombre.isEmpty() ? ImpresoraPdf() : nombre;
+    return QPrinterInfo::defaultPrinterName();
 }
 
 // ---- lines ---------------------------------------------------------------------------------

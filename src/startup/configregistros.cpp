@@ -26,6 +26,9 @@ QString ImpresoraPdf() { return QStringLiteral("Impresora PDF"); }
 void RegistrosPorDefecto() {
     CanalesPorDefecto();
     DispositivosPorDefecto();
-    PlataformasPorDefecto(!ImpresorasSistema().isEmpty());
+    // the PDF printer is there on every station: only a queue of the system's makes the default
+    QStringList colas = ImpresorasSistema();
+    colas.removeAll(ImpresoraPdf());
+    PlataformasPorDefecto(!colas.isEmpty());
     ImportarTextoPorDefecto();
 }

@@ -279,7 +279,6 @@ const std::vector<Clave>& claves() {
                          return g->FontLPT + "," + entero(g->FontLPTTam) + "," + booleano(g->FontLPTNegrita) + "," +
                                 booleano(g->FontLPTCursiva);
                      }});
-        texto("CarpetaPDF", &ConfigGeneral::CarpetaPDF);
         boo("FicheroTexto", &ConfigGeneral::FicheroTexto);
         texto("NombreTexto", &ConfigGeneral::NombreTexto);
         texto("MáscaraTexto", &ConfigGeneral::MascaraTexto);
@@ -391,6 +390,8 @@ const std::vector<Clave>& claves() {
         }
         boo("EntradaPorSalida", &ConfigGeneral::EntradaPorSalida);
         boo("RepetirVehículo", &ConfigGeneral::RepetirVehiculo);
+        // ours: the PDF printer's folder, after every key the section always had
+        texto("CarpetaPDF", &ConfigGeneral::CarpetaPDF);
         return t;
     }();
     return tabla;
