@@ -1,4 +1,5 @@
 #include "printing/impresora.h"
+#include "printing/ticketpdf.h"
 
 #include "compat/trebuc/codec1252.h"
 #include "compat/word/conversion.h"
@@ -13,9 +14,6 @@
 #include "startup/programa.h"
 #include "startup/serviciomensajes.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -41,24 +39,11 @@ impresora::CreadorPuertoParalelo& creadorPuerto() {
     return c;
 }
 
-// A file of the PDF printer that no earlier ticket holds: the time of printing, the platform and
-// the weighing number, and a count when one second saw more than one.
-QString ficheroPdf(const QString& base) {
-    QString carpeta = General().CarpetaPDF.trimmed();
-    if (carpeta.isEmpty()) carpeta = CarpetaPrograma();
-    QDir().mkpath(carpeta);
-    const QString raiz = QDir(carpeta).filePath(base);
-    QString fichero = raiz + QStringLiteral(".pdf");
-    for (int n = 2; QFileInfo::exists(fichero); ++n)
-        fichero = raiz + QStringLiteral("-%1.pdf").arg(n);
-    return fichero;
-}
-
 std::unique_ptr<QPrinter> documento(const QString& nombre, const QString& basePdf) {
     if (nombre == ImpresoraPdf()) {
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(ficheroPdf(basePdf));
+        p->setOutputFileName(FicheroTicketPdf(basePdf));
         return p;
     }
     if (creadorDocumento()) return creadorDocumento()(nombre);
@@ -78,15 +63,6 @@ int copiasDe(const TicketImprimible& t) { return std::max(1, t.copias); }
 int copiasDe(const ListaCamposWord& t) { return std::max(1, t.copias); }
 
 QString texto(const QByteArray& bytes) { return trebuc::Cp1252::decode(bytes); }
-
-// "20261218-143005-P01-000057": when, which platform, which weighing.
-QString basePdf(const trebuc::VariantList& blq) {
-    const auto entero = [&](qsizetype i) {
-        return i < blq.size() && blq[i].isNumeric() ? static_cast<qlonglong>(blq[i].toDouble()) : 0LL;
-    };
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-           QStringLiteral("-P%1-%2").arg(entero(0), 2, 10, QLatin1Char('0')).arg(entero(1), 6, 10, QLatin1Char('0'));
-}
 
 // The empty pieces that carry an advance beyond one line: one for every 10 tenths or part of
 // them above the first 10.
@@ -248,7 +224,7 @@ void impresora::InicioTicket(AmoImpresora* f, const QString& msk, const trebuc::
             t.documento = texto(documento);
         } else {
             t.ticket = m_mezcla.Pesada2Print(blq, mascara);
-            t.basePdf = basePdf(blq);
+            t.basePdf = BaseTicketPdf(blq);
         }
         m_colaWindows.append(std::move(t));
         AtenderWindows();
