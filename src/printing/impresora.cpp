@@ -224,8 +224,8 @@ void impresora::InicioTicket(AmoImpresora* f, const QString& msk, const trebuc::
             t.documento = texto(documento);
         } else {
             t.ticket = m_mezcla.Pesada2Print(blq, mascara);
-            t.basePdf = BaseTicketPdf(blq);
         }
+        t.basePdf = BaseTicketPdf(blq);
         m_colaWindows.append(std::move(t));
         AtenderWindows();
         return;
@@ -493,7 +493,9 @@ void impresora::ImprimirWord(const TicketWindows& t) {
         avisar(t.owner, t.vidaOwner, CodigoResultado::CanalNoDisponible);
         return;
     }
-    if (word::ProgramaLibreOffice().isEmpty() || !word::EnvioDisponible()) {
+    // the PDF printer keeps the converted ticket: no print service is asked
+    const bool pdf = nombres.at(m_posicion) == ImpresoraPdf();
+    if (word::ProgramaLibreOffice().isEmpty() || (!pdf && !word::EnvioDisponible())) {
         const bool sinLibreOffice = word::ProgramaLibreOffice().isEmpty();
         qWarning("Mirvex: ticket de Word sin imprimir: no se encuentra %s", sinLibreOffice ? "soffice" : "lp");
         if (!m_avisadoLibreOffice) {
@@ -517,7 +519,10 @@ void impresora::ImprimirWord(const TicketWindows& t) {
     m_word = std::move(w);
     m_ownerWord = t.owner;
     m_vidaOwnerWord = t.vidaOwner;
-    m_word->ImprimirDocumento(copiasDe(t.campos), nombres.at(m_posicion), [this](bool ok) { FinWord(ok); });
+    if (pdf)
+        m_word->GuardarPdf(FicheroTicketPdf(t.basePdf), [this](bool ok) { FinWord(ok); });
+    else
+        m_word->ImprimirDocumento(copiasDe(t.campos), nombres.at(m_posicion), [this](bool ok) { FinWord(ok); });
 }
 
 void impresora::FinWord(bool ok) {

@@ -89,6 +89,21 @@ bool WordMerge::ConstruirDocumento(const QString& NomDoc, const ListaCamposWord&
     return true;
 }
 
+void WordMerge::GuardarPdf(const QString& fichero, std::function<void(bool ok)> fin) {
+    const std::weak_ptr<int> vida = m_vida;
+    m_conversion = word::Convertir(
+        m_copia, QStringLiteral("pdf"), QFileInfo(m_copia).absolutePath(),
+        [this, vida, fichero, fin](const word::ResultadoConversion& r) {
+            if (vida.expired()) return;
+            m_conversion = 0;
+            QString error = r.ok ? QString() : QStringLiteral("no se puede convertir %1 a PDF: %2").arg(m_copia, r.error);
+            if (r.ok && !QFile::copy(r.fichero, fichero))
+                error = QStringLiteral("no se puede escribir %1").arg(fichero);
+            if (!error.isEmpty()) fallo(error);
+            fin(error.isEmpty());
+        });
+}
+
 bool WordMerge::MezclarConDocumento(const ListaCamposWord& tagdat) {
     if (m_copia.isEmpty()) return false;
     const QString mezcla = m_copia + QStringLiteral(".mezcla");

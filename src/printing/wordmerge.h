@@ -32,6 +32,8 @@ public:
     // request of ncop copies. fin comes once, later, from the event loop; true when the print
     // service took the request.
     void ImprimirDocumento(int ncop, const QString& impre, std::function<void(bool ok)> fin);
+    // The filled copy converted to PDF and kept as fichero; fin as for ImprimirDocumento.
+    void GuardarPdf(const QString& fichero, std::function<void(bool ok)> fin);
 
     // The document's own "@" tokens ("@" and two digits) replaced by tagdat's values, in the
     // open document (the filled copy). False when no document is open or it cannot be filled.
