@@ -553,7 +553,16 @@ bool Plataforma::ticket(int16_t tipo, const trebuc::VariantList& X, int16_t tob)
     if (!impresora) {
         // read as not printed: whoever waits for this ticket must not take it as printed
         m_resultImp = tipo == 1 ? FaseImpresion::FalloEntrada : FaseImpresion::FalloSalida;
-        MensajeModal(Literal::ObtenerTexto(tipo == 1 ? 42 : 43), BotonesMensaje::Stop);
+        const trebuc::Variant id = tob >= 1 && tob <= 2
+                                       ? m_cfg.ImprTicket[static_cast<size_t>(tipo)][static_cast<size_t>(tob)]
+                                       : trebuc::Variant();
+        // a system printer that is chosen but gone is named, not blamed on the platform's setup
+        if (!sinImpresora(id) && impresoraDeLinea(id) < 0)
+            MensajeModal(QString::fromUtf8("La impresora \"%1\" no está en el sistema").arg(id.toString()) +
+                             QLatin1Char('\n') + Literal::ObtenerTexto(9),
+                         BotonesMensaje::Stop);
+        else
+            MensajeModal(Literal::ObtenerTexto(tipo == 1 ? 42 : 43), BotonesMensaje::Stop);
         return false;
     }
     m_resultImp = tipo == 1 ? FaseImpresion::ImprimiendoEntrada : FaseImpresion::ImprimiendoSalida;

@@ -1,4 +1,5 @@
 #include "printing/impresora.h"
+#include "printing/ticketpdf.h"
 
 #include "compat/trebuc/codec1252.h"
 #include "compat/word/conversion.h"
@@ -13,6 +14,7 @@
 #include "startup/programa.h"
 #include "startup/serviciomensajes.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,7 +39,13 @@ impresora::CreadorPuertoParalelo& creadorPuerto() {
     return c;
 }
 
-std::unique_ptr<QPrinter> documento(const QString& nombre) {
+std::unique_ptr<QPrinter> documento(const QString& nombre, const QString& basePdf) {
+    if (nombre == ImpresoraPdf()) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(FicheroTicketPdf(basePdf));
+        return p;
+    }
     if (creadorDocumento()) return creadorDocumento()(nombre);
     const QPrinterInfo info = QPrinterInfo::printerInfo(nombre);
     if (info.isNull()) return nullptr;
@@ -217,6 +225,7 @@ void impresora::InicioTicket(AmoImpresora* f, const QString& msk, const trebuc::
         } else {
             t.ticket = m_mezcla.Pesada2Print(blq, mascara);
         }
+        t.basePdf = BaseTicketPdf(blq);
         m_colaWindows.append(std::move(t));
         AtenderWindows();
         return;
@@ -438,16 +447,26 @@ bool impresora::AplicarFuente(QPainter& pintor) {
     };
     const QString familia = g.FontLPT.trimmed();
     const int tam = g.FontLPTTam;
-    return probar([&](QFont& f) { f.setFamily(familia); },
-                  [&](const QFontInfo& i) {
-                      return !familia.isEmpty() && i.family().compare(familia, Qt::CaseInsensitive) == 0;
-                  }) &&
-           probar([&](QFont& f) { f.setPointSize(std::max(tam, 1)); },
+    bool todas = probar([&](QFont& f) { f.setFamily(familia); },
+                        [&](const QFontInfo& i) {
+                            return !familia.isEmpty() && i.family().compare(familia, Qt::CaseInsensitive) == 0;
+                        });
+    // A Windows family missing here (Courier New on Linux) would leave a proportional font and
+    // misaligned columns: the station's metric-compatible stand-in is taken, else any fixed
+    // pitch font, and the size and style still apply.
+    if (!todas &&
+        !probar([&](QFont& f) { f.setFamily(familia); f.setStyleHint(QFont::TypeWriter); f.setFixedPitch(true); },
+                [](const QFontInfo& i) { return i.fixedPitch(); }) &&
+        !probar([](QFont& f) { f = QFontDatabase::systemFont(QFontDatabase::FixedFont); },
+                [](const QFontInfo& i) { return i.fixedPitch(); }))
+        return false;
+    return probar([&](QFont& f) { f.setPointSize(std::max(tam, 1)); },
                   [&](const QFontInfo& i) { return tam > 0 && std::abs(i.pointSizeF() - tam) < 0.5; }) &&
            probar([&](QFont& f) { f.setBold(g.FontLPTNegrita); },
                   [&](const QFontInfo& i) { return i.bold() == g.FontLPTNegrita; }) &&
            probar([&](QFont& f) { f.setItalic(g.FontLPTCursiva); },
-                  [&](const QFontInfo& i) { return i.italic() == g.FontLPTCursiva; });
+                  [&](const QFontInfo& i) { return i.italic() == g.FontLPTCursiva; }) &&
+           todas;
 }
 
 // Tickets of a system printer in order: a Word ticket answers later, and those behind it wait.
@@ -461,7 +480,7 @@ void impresora::AtenderWindows() {
         if (t.word)
             ImprimirWord(t);
         else
-            ImprimirWindows(t.owner, t.vidaOwner, t.ticket);
+            ImprimirWindows(t.owner, t.vidaOwner, t.ticket, t.basePdf);
         if (yo.expired()) return;
     }
     m_atendiendo = false;
@@ -474,7 +493,9 @@ void impresora::ImprimirWord(const TicketWindows& t) {
         avisar(t.owner, t.vidaOwner, CodigoResultado::CanalNoDisponible);
         return;
     }
-    if (word::ProgramaLibreOffice().isEmpty() || !word::EnvioDisponible()) {
+    // the PDF printer keeps the converted ticket: no print service is asked
+    const bool pdf = nombres.at(m_posicion) == ImpresoraPdf();
+    if (word::ProgramaLibreOffice().isEmpty() || (!pdf && !word::EnvioDisponible())) {
         const bool sinLibreOffice = word::ProgramaLibreOffice().isEmpty();
         qWarning("Mirvex: ticket de Word sin imprimir: no se encuentra %s", sinLibreOffice ? "soffice" : "lp");
         if (!m_avisadoLibreOffice) {
@@ -498,7 +519,10 @@ void impresora::ImprimirWord(const TicketWindows& t) {
     m_word = std::move(w);
     m_ownerWord = t.owner;
     m_vidaOwnerWord = t.vidaOwner;
-    m_word->ImprimirDocumento(copiasDe(t.campos), nombres.at(m_posicion), [this](bool ok) { FinWord(ok); });
+    if (pdf)
+        m_word->GuardarPdf(FicheroTicketPdf(t.basePdf), [this](bool ok) { FinWord(ok); });
+    else
+        m_word->ImprimirDocumento(copiasDe(t.campos), nombres.at(m_posicion), [this](bool ok) { FinWord(ok); });
 }
 
 void impresora::FinWord(bool ok) {
@@ -512,7 +536,8 @@ void impresora::FinWord(bool ok) {
     AtenderWindows();
 }
 
-void impresora::ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket) {
+void impresora::ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket,
+                                const QString& basePdf) {
     const QStringList nombres = ImpresorasSistema();
     if (m_posicion < 0 || m_posicion >= nombres.size()) {
         avisar(f, vida, CodigoResultado::CanalNoDisponible);
@@ -525,7 +550,7 @@ void impresora::ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida
     const int copias = copiasDe(ticket);
     // each copy is a document of its own
     for (int c = 0; c < copias && ok; ++c) {
-        std::unique_ptr<QPrinter> doc = documento(nombre);
+        std::unique_ptr<QPrinter> doc = documento(nombre, c == 0 ? basePdf : basePdf + QStringLiteral("-copia%1").arg(c + 1));
         QPainter pintor;
         if (!doc || !pintor.begin(doc.get())) {
             ok = false;

@@ -89,7 +89,8 @@ public:
 
     // Sets the ticket font of the general settings on the painter's font: family, size, bold,
     // italic, in that order, stopping at the first that the printer does not take (that one
-    // is left as it was). True when all four took.
+    // is left as it was). A family the station lacks gives way to a fixed-pitch stand-in (its
+    // metric twin where there is one) before the size. True when all four took.
     static bool AplicarFuente(QPainter& pintor);
 
 private:
@@ -110,6 +111,7 @@ private:
         TicketImprimible ticket;
         ListaCamposWord campos;
         QString documento;
+        QString basePdf; // the file's name on the PDF printer
     };
     // The next piece and what to do: 0 send it, 1 a copy ended and more are due, 2 the last
     // copy ended.
@@ -132,7 +134,8 @@ private:
     void confirmar();
     void FinTicket(int16_t res);
     void ImprimirParalelo(AmoImpresora* f, const TicketImprimible& ticket);
-    void ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket);
+    void ImprimirWindows(AmoImpresora* f, const std::weak_ptr<void>& vida, const TicketImprimible& ticket,
+                         const QString& basePdf);
     void AtenderWindows();
     void ImprimirWord(const TicketWindows& t);
     void FinWord(bool ok);

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QDir>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 namespace EdicionCanal {
@@ -186,10 +188,21 @@ void setFuentePuertosSistema(FuentePuertos f) {
 
 QStringList PuertosSistema() {
     if (fuente()) return fuente()();
+    QStringList estables;
+    const QDir porId(QStringLiteral("/dev/serial/by-id"));
+    for (const QString& nombre : porId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        estables << porId.filePath(nombre);
     QStringList l;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         l << info.systemLocation();
     l.sort();
+    return estables + l;
+}
+
+QStringList DispositivosSerie(const QMap<int, QString>& mapa) {
+    QStringList l = PuertosSistema();
+    for (const QString& d : mapa)
+        if (!l.contains(d) && QFileInfo::exists(d)) l << d;
     return l;
 }
 

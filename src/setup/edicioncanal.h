@@ -87,10 +87,15 @@ bool Guardar(const Pagina& p, int16_t n, CfgCanal& canal, Errores& errores);
 
 // ---- the serial devices of this station -------------------------------------------------------
 
-// The device paths the system offers; QSerialPortInfo's unless a test installs its own.
+// The device paths the system offers: the stable /dev/serial/by-id names first (a USB
+// adapter's ttyUSB number changes when it is plugged again), then QSerialPortInfo's; a test may
+// install its own.
 using FuentePuertos = std::function<QStringList()>;
 void setFuentePuertosSistema(FuentePuertos fuente);
 QStringList PuertosSistema();
+// The system's devices and, after them, every device of mapa that is there though the system
+// does not list it (a pseudo-terminal, a link of the technician's own).
+QStringList DispositivosSerie(const QMap<int, QString>& mapa);
 
 // One row of the COM port list: "COM3  /dev/ttyUSB0", with the missing mark after a device the
 // system does not have.

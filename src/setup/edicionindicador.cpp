@@ -308,6 +308,9 @@ bool ModeloCabeEnLinea(int16_t modelo, int16_t canal) {
 }
 
 bool LeerNumero(const QString& caja, int16_t& valor) {
+    // letters would read as 0 and slip into the record unnoticed
+    static const QRegularExpression numero(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)?\s*$)"));
+    if (!numero.match(caja).hasMatch()) return false;
     const double r = trebuc::Vb::roundHalfEven(trebuc::Vb::Val(caja));
     if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max())) return false;
     valor = static_cast<int16_t>(r);

@@ -39,8 +39,8 @@ std::array<QString, 3> PartirCaracteres(const QString& src);
 // indicator on no line (a hand-edited file) is not checked.
 bool ModeloCabeEnLinea(int16_t modelo, int16_t canal);
 
-// A box read as a 16-bit number: its leading number (none reads 0), halves to even. False when
-// the number does not fit.
+// A box read as a 16-bit number, halves to even; an empty box reads 0. False when the box holds
+// anything but a number, or a number that does not fit.
 bool LeerNumero(const QString& caja, int16_t& valor);
 
 // The boxes of every panel. Loading a record fills only its group's boxes: the others keep what

@@ -18,12 +18,17 @@ void setListaImpresorasSistema(std::function<QStringList()> lista) { listaImpres
 
 QStringList ImpresorasSistema() {
     if (listaImpresoras()) return listaImpresoras()();
-    return QPrinterInfo::availablePrinterNames();
+    return QPrinterInfo::availablePrinterNames() << ImpresoraPdf();
 }
+
+QString ImpresoraPdf() { return QStringLiteral("Impresora PDF"); }
 
 void RegistrosPorDefecto() {
     CanalesPorDefecto();
     DispositivosPorDefecto();
-    PlataformasPorDefecto(!ImpresorasSistema().isEmpty());
+    // the PDF printer is there on every station: only a queue of the system's makes the default
+    QStringList colas = ImpresorasSistema();
+    colas.removeAll(ImpresoraPdf());
+    PlataformasPorDefecto(!colas.isEmpty());
     ImportarTextoPorDefecto();
 }

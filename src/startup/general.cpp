@@ -390,6 +390,8 @@ const std::vector<Clave>& claves() {
         }
         boo("EntradaPorSalida", &ConfigGeneral::EntradaPorSalida);
         boo("RepetirVehículo", &ConfigGeneral::RepetirVehiculo);
+        // ours: the PDF printer's folder, after every key the section always had
+        texto("CarpetaPDF", &ConfigGeneral::CarpetaPDF);
         return t;
     }();
     return tabla;

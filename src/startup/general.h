@@ -72,6 +72,8 @@ struct ConfigGeneral {
     int16_t FontLPTTam = 12;
     bool FontLPTNegrita = false;
     bool FontLPTCursiva = false;
+    // where the PDF printer leaves its tickets; empty: the program folder
+    QString CarpetaPDF;
     bool FicheroTexto = false;
     QString NombreTexto;
     QString MascaraTexto = QStringLiteral("NNNNNNMMMMMMMMMMVVVVVVDDDDDDFFFFFFFFFFEEEEEEEESSSSSSSSBBBBBBBBTTTTTTTT");

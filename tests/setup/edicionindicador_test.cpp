@@ -62,15 +62,15 @@ TEST(GrupoModelo, EveryCodeHasItsGroup) {
         EXPECT_EQ(GrupoModelo(modelo), grupo) << modelo;
 }
 
-TEST(LeerNumero, LeadingNumberHalvesToEvenAndRefusesWhatDoesNotFit) {
+TEST(LeerNumero, NumberHalvesToEvenAndRefusesLettersAndWhatDoesNotFit) {
     const struct {
         const char* caja;
         bool cabe;
         int16_t valor;
     } casos[] = {
-        {"2.5", true, 2},  {"3.5", true, 4},     {"12abc", true, 12},    {"", true, 0},
-        {"abc", true, 0},  {"-7", true, -7},     {"32767", true, 32767}, {"32768", false, 0},
-        {"9e9", false, 0}, {"-32769", false, 0},
+        {"2.5", true, 2},  {"3.5", true, 4},     {"12abc", false, 0},    {"", true, 0},
+        {"abc", false, 0}, {"-7", true, -7},     {"32767", true, 32767}, {"32768", false, 0},
+        {"9e9", false, 0}, {"-32769", false, 0}, {" 15 ", true, 15},     {"1 5", false, 0},
     };
     for (const auto& c : casos) {
         int16_t v = 0;

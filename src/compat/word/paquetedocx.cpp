@@ -175,7 +175,7 @@ QString ProblemaDocumento(const QString& ruta) {
 }
 
 bool RellenarDocumento(const QString& origen, const QString& destino, const QStringList& valores,
-                       QString& error) {
+                       QString& error, char16_t marca) {
     error = ProblemaDocumento(origen);
     if (!error.isEmpty()) return false;
     QFile::remove(destino);
@@ -197,7 +197,7 @@ bool RellenarDocumento(const QString& origen, const QString& destino, const QStr
         if (!ok) break;
         bool cambiado = false;
         bool correcto = false;
-        const QByteArray lleno = RellenarXml(xml, valores, &cambiado, &correcto);
+        const QByteArray lleno = RellenarXml(xml, valores, &cambiado, &correcto, marca);
         if (!correcto) {
             detalle = QStringLiteral("%1 no es XML válido").arg(QString::fromUtf8(nombre));
             ok = false;
@@ -278,6 +278,17 @@ QStringList Entradas(const QString& ruta) {
     for (zip_int64_t i = 0; i < n; ++i)
         out << QString::fromUtf8(zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
     return out;
+}
+
+bool EscribirEntrada(const QString& ruta, const QString& entrada, const QByteArray& datos, QString& error) {
+    Zip z = Abrir(ruta, 0, &error);
+    if (!z) return false;
+    const zip_int64_t i = zip_name_locate(z.get(), entrada.toUtf8().constData(), 0);
+    if (i < 0) {
+        error = QStringLiteral("%1 no tiene %2").arg(ruta, entrada);
+        return false;
+    }
+    return Reemplazar(z.get(), static_cast<zip_uint64_t>(i), datos, error) && Cerrar(z, error);
 }
 
 } // namespace word

@@ -15,7 +15,7 @@ QString ProblemaDocumento(const QString& ruta);
 // valores (by field code). False with error set when origen is no document or a step fails;
 // origen is only read.
 bool RellenarDocumento(const QString& origen, const QString& destino, const QStringList& valores,
-                       QString& error);
+                       QString& error, char16_t marca = u'$');
 
 // A new document at destino made from the package plantilla (a template or a document), or from
 // a built-in blank one when plantilla is empty. Written through a temporary file and a rename,
@@ -26,5 +26,7 @@ bool CrearDocumento(const QString& destino, const QString& plantilla, QString& e
 QByteArray LeerEntrada(const QString& ruta, const QString& entrada);
 // The entries of a package in stored order; empty when it cannot be opened.
 QStringList Entradas(const QString& ruta);
+// Puts datos in place of the entry of a package; false with error set when it cannot.
+bool EscribirEntrada(const QString& ruta, const QString& entrada, const QByteArray& datos, QString& error);
 
 } // namespace word

@@ -102,8 +102,8 @@ struct Edicion {
 
 class Rellenador {
 public:
-    Rellenador(const QByteArray& xml, const QStringList& valores)
-        : m_xml(xml), m_valores(valores), m_w(PrefijoW(xml)), m_p(m_w + "p"), m_r(m_w + "r"), m_t(m_w + "t"),
+    Rellenador(const QByteArray& xml, const QStringList& valores, char16_t marca)
+        : m_marca(marca), m_xml(xml), m_valores(valores), m_w(PrefijoW(xml)), m_p(m_w + "p"), m_r(m_w + "r"), m_t(m_w + "t"),
           m_pPr(m_w + "pPr"), m_rPr(m_w + "rPr") {}
 
     bool recorrer();
@@ -121,6 +121,7 @@ private:
     void rellenarParrafo(const QList<int>& elementos);
     QByteArray valor(int codigo, const Pieza& pieza) const;
 
+    char16_t m_marca;
     const QByteArray& m_xml;
     const QStringList& m_valores;
     const QByteArray m_w, m_p, m_r, m_t, m_pPr, m_rPr;
@@ -210,7 +211,7 @@ void Rellenador::rellenarParrafo(const QList<int>& elementos) {
     QList<int> tocadas;
     const auto digito = [&](qsizetype k) { return k < unido.size() && unido[k] >= u'0' && unido[k] <= u'9'; };
     for (qsizetype k = 0; k + 2 < unido.size(); ++k) {
-        if (unido[k] != u'$' || !digito(k + 1) || !digito(k + 2)) continue;
+        if (unido[k] != m_marca || !digito(k + 1) || !digito(k + 2)) continue;
         const int codigo = (unido[k + 1].unicode() - u'0') * 10 + (unido[k + 2].unicode() - u'0');
         if (codigo >= kCodigosCampo) continue;
         for (int d = 0; d < 3; ++d) {
@@ -345,7 +346,8 @@ QString EscaparTextoXml(const QString& texto) {
     return out;
 }
 
-QByteArray RellenarXml(const QByteArray& xml, const QStringList& valores, bool* cambiado, bool* correcto) {
+QByteArray RellenarXml(const QByteArray& xml, const QStringList& valores, bool* cambiado, bool* correcto,
+                       char16_t marca) {
     if (cambiado) *cambiado = false;
     if (correcto) *correcto = false;
     // a part that is not well formed is refused whole rather than filled in part
@@ -353,7 +355,7 @@ QByteArray RellenarXml(const QByteArray& xml, const QStringList& valores, bool* 
     while (!lector.atEnd())
         lector.readNext();
     if (lector.hasError()) return {};
-    Rellenador r(xml, valores);
+    Rellenador r(xml, valores, marca);
     if (!r.recorrer()) return {};
     if (correcto) *correcto = true;
     if (!r.cambiado()) return xml;

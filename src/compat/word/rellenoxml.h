@@ -15,8 +15,9 @@ constexpr int kCodigosCampo = 94;
 // from the original text once, so a value that looks like a token is printed as written.
 // Bytes outside the text of the touched runs are kept as they were. cambiado tells whether
 // anything was replaced; false on return and an empty result when xml is not well formed.
+// marca is the token's first character: "$" for tickets, "@" for the block documents.
 QByteArray RellenarXml(const QByteArray& xml, const QStringList& valores, bool* cambiado = nullptr,
-                       bool* correcto = nullptr);
+                       bool* correcto = nullptr, char16_t marca = u'$');
 
 // Text for an XML text node: markup characters escaped, characters that XML 1.0 forbids dropped.
 QString EscaparTextoXml(const QString& texto);

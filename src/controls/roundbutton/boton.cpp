@@ -315,6 +315,7 @@ void Boton::Refresh() {
 void Boton::setCaption(const QString& caption) {
     m_caption = caption;
     CreaNuevaRegion();
+    rehaceAtajos();
 }
 
 void Boton::setMouseIcon(const QPixmap& icon) {
@@ -425,6 +426,9 @@ void Boton::rehaceAtajos() {
         m_atajos << grabShortcut(QKeySequence(Qt::Key_Enter), Qt::WindowShortcut);
     }
     if (m_cancel) m_atajos << grabShortcut(QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
+    // the letter after "&" in the caption, with Alt
+    const QKeySequence acceso = QKeySequence::mnemonic(m_caption);
+    if (!acceso.isEmpty()) m_atajos << grabShortcut(acceso, Qt::WindowShortcut);
 }
 
 // ---- property bag
@@ -450,6 +454,7 @@ void Boton::ReadProperties(const PropertyBag& bag) {
     m_borderWidth = bag.value(QStringLiteral("BorderWidth"), 2).toInt();
     m_horzAlignment = bag.value(QStringLiteral("HorzAlignment"), true).toBool();
     CreaNuevaRegion();
+    rehaceAtajos();
 }
 
 PropertyBag Boton::WriteProperties() const {
@@ -478,10 +483,16 @@ PropertyBag Boton::WriteProperties() const {
 
 bool Boton::event(QEvent* e) {
     if (e->type() == QEvent::Shortcut) {
-        // Enter on the default button, Esc on the cancel button: pressed and released at once.
+        // Enter on the default button, Esc on the cancel button, the caption's access key:
+        // pressed and released at once, with the key's character code and no shift state.
         if (isEnabled()) {
             const auto* se = static_cast<QShortcutEvent*>(e);
-            const int k = se->key()[0].key() == Qt::Key_Escape ? 27 : 13;
+            const Qt::Key tecla = se->key()[0].key();
+            int k = tecla == Qt::Key_Escape ? 27 : 13;
+            if (tecla != Qt::Key_Escape && tecla != Qt::Key_Return && tecla != Qt::Key_Enter) {
+                const int c = trebuc::Cp1252::fromUnicode(QChar(char16_t(tecla)).toUpper());
+                k = c < 0 ? '?' : c;
+            }
             QPointer<Boton> vivo(this);
             teclaPulsada(k, 0);
             if (vivo) teclaSoltada(k, 0, true);

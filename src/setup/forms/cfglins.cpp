@@ -14,6 +14,7 @@
 #include "startup/configplataformas.h"
 #include "startup/general.h"
 #include "startup/programa.h"
+#include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
 
 #include <QEvent>
@@ -25,7 +26,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QGroupBox>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 
@@ -329,7 +329,7 @@ void CfgLins::lstTipo_Click() {
     panPrefe->hide();
     if (!e.fallos.isEmpty()) {
         // nothing handed over: the technician may accept again once the files can be written
-        QMessageBox::warning(this, windowTitle(), e.fallos.join(QStringLiteral(", ")));
+        AvisarFallos(e.fallos);
         return;
     }
     const PortalTec* portal = PortalTec::Instancia();
@@ -374,10 +374,17 @@ void CfgLins::Aceptar() {
     const QStringList fallos = EdicionDiagrama::Grabar();
     if (!fallos.isEmpty()) {
         // the installation stays in memory and on screen: the technician may try again
-        QMessageBox::warning(this, windowTitle(), fallos.join(QStringLiteral(", ")));
+        AvisarFallos(fallos);
         return;
     }
     accept();
+}
+
+// The sections that could not be written, under the catalogue's write error, in the program's
+// message form like every other message.
+void CfgLins::AvisarFallos(const QStringList& fallos) {
+    MensajeModal(Literal::ObtenerTexto(33) + QLatin1Char('\n') + fallos.join(QStringLiteral(", ")),
+                 trebuc::Variant(int32_t(BotonesMensaje::Stop)), trebuc::Variant(windowTitle()));
 }
 
 void CfgLins::Cancelar() {

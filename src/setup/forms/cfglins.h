@@ -71,6 +71,7 @@ public:
     void prnWin_Click();
     void Aceptar();
     void Cancelar();
+    void AvisarFallos(const QStringList& fallos);
 
 protected:
     bool event(QEvent* e) override;

@@ -8,11 +8,14 @@
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
 #include "startup/configregistros.h"
+#include "startup/general.h"
+#include "startup/programa.h"
 #include "ui/toolkit/aplicartextos.h"
 #include "ui/toolkit/disenotwips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,8 +178,10 @@ void EdiPlata::CrearImpresoras() {
         m->setEditable(true);
         m->setInsertPolicy(QComboBox::NoInsert);
     }
-    for (int t = 0; t < EP::kTickets; ++t)
+    for (int t = 0; t < EP::kTickets; ++t) {
         connect(Impresora(t), &QComboBox::currentIndexChanged, this, [this, t] { ReglaImpresora(t); });
+        connect(Windows(t), &QComboBox::activated, this, [this, t] { ElegirCarpetaPdf(t); });
+    }
     for (QCheckBox* c : {UsoEnTar, UsoEnBru, UsoEnSal})
         connect(c, &QCheckBox::toggled, this, &EdiPlata::ReglasUso);
 }
@@ -266,6 +271,7 @@ void EdiPlata::LaPlata(int16_t x) {
     const CfgPlataforma& cfg = CfgPlataformas()[x];
     m_sistema.nombres = ImpresorasSistema();
     m_sistema.predeterminada = ReservaDispositivos::ImpresoraPredeterminada();
+    m_carpetaPdf = General().CarpetaPDF;
     const EP::Pagina p = EP::Cargar(cfg, m_sistema);
 
     QStringList impresoras{Literal::ObtenerTexto(149)};
@@ -479,6 +485,17 @@ EP::Pagina EdiPlata::Pagina() const {
     return p;
 }
 
+// The PDF printer writes into a folder of the technician's choice, asked for when it is chosen.
+void EdiPlata::ElegirCarpetaPdf(int ticket) {
+    if (Windows(ticket)->currentText() != ImpresoraPdf()) return;
+    QFileDialog dlg(this, ImpresoraPdf(), m_carpetaPdf.isEmpty() ? CarpetaPrograma() : m_carpetaPdf);
+    dlg.setObjectName(QStringLiteral("dlgCarpetaPdf"));
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+    m_carpetaPdf = dlg.selectedFiles().first();
+}
+
 void EdiPlata::Aceptar() {
     CfgPlataforma copia = CfgPlataformas()[m_x];
     EP::Errores errores;
@@ -500,5 +517,6 @@ void EdiPlata::Aceptar() {
         return;
     }
     CfgPlataformas()[m_x] = copia;
+    General().CarpetaPDF = m_carpetaPdf;
     accept();
 }

@@ -105,6 +105,7 @@ private:
     void Agregar_(QListWidget* disponibles, QListWidget* lista);
     void Suprimir_(QListWidget* lista);
     void TimTic();
+    void ElegirCarpetaPdf(int ticket);
     QComboBox* Impresora(int ticket) const { return ticket == 0 ? ImEn : ImSa[ticket - 1]; }
     QComboBox* Windows(int ticket) const { return ticket == 0 ? WnEn : WnSa[ticket - 1]; }
     QComboBox* Mascara(int ticket) const { return ticket == 0 ? MskDE : MskDS[ticket - 1]; }
@@ -113,6 +114,7 @@ private:
 
     int16_t m_x = 0;
     EdicionPlataforma::ImpresorasWindows m_sistema;
+    QString m_carpetaPdf; // the PDF printer's folder, kept on accept
     int m_delante = 0;
     int m_yDelante = 0, m_yDetras = 0;
     int m_fase = 0; // 0 still; 1 the front card going down; 2 it coming up behind

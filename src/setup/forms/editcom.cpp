@@ -138,7 +138,7 @@ void editcom::NumCanal(int16_t n) {
     lblCanal->setText(QString::number(n + 1));
     m_n = n;
     m_mapa = PuertosSerie();
-    m_sistema = EdicionCanal::PuertosSistema();
+    m_sistema = EdicionCanal::DispositivosSerie(m_mapa);
     const EdicionCanal::Pagina p = EdicionCanal::Cargar(CfgCanales()[n]);
 
     LlenarPuertos();

@@ -39,11 +39,13 @@ QFrame* panel(QWidget* padre, const char* nombre) {
     return p;
 }
 
-QLineEdit* caja(QWidget* padre, const char* nombre, const QRect& sitio, int maximo) {
+// A number box takes digits only: a letter would read as 0.
+QLineEdit* caja(QWidget* padre, const char* nombre, const QRect& sitio, int maximo, bool numero = false) {
     auto* t = new QLineEdit(padre);
     t->setObjectName(QLatin1String(nombre));
     t->setGeometry(sitio);
     t->setMaxLength(maximo);
+    if (numero) CampoNumerico(t);
     return t;
 }
 
@@ -121,9 +123,9 @@ EditInd::EditInd(QWidget* parent) : QDialog(parent) {
 void EditInd::CrearBase() {
     panBase = panel(this, "panBase");
     etiqueta(panBase, "Label2", "TXT0002", rectTwips(120, 180, 1200, 300));
-    Addr1 = caja(panBase, "Addr1", rectTwips(1380, 150, 600, 360), 2);
+    Addr1 = caja(panBase, "Addr1", rectTwips(1380, 150, 600, 360), 2, true);
     etiqueta(panBase, "Label3", "TXT0004", rectTwips(120, 660, 1200, 300));
-    TOut1 = caja(panBase, "TOut1", rectTwips(1380, 630, 900, 360), 4);
+    TOut1 = caja(panBase, "TOut1", rectTwips(1380, 630, 900, 360), 4, true);
     frPetG = grupo(panBase, "frPetG", "TXT0013", rectTwips(3000, 60, 2400, 1000));
     txPetG = caja(frPetG, "txPetG", rectTwips(240, 420, 900, 360), 3);
     DetllProt = new QPushButton(QStringLiteral("TXT0026"), panBase);
@@ -134,7 +136,7 @@ void EditInd::CrearBase() {
 void EditInd::CrearWifo() {
     panWifo = panel(this, "panWifo");
     etiqueta(panWifo, "Label5", "TXT0004", rectTwips(120, 180, 1200, 300));
-    TOut4 = caja(panWifo, "TOut4", rectTwips(1380, 150, 900, 360), 4);
+    TOut4 = caja(panWifo, "TOut4", rectTwips(1380, 150, 900, 360), 4, true);
     frWif = grupo(panWifo, "frWif", "", rectTwips(120, 720, 7200, 1200));
     const char* tokens[] = {"TXT0013", "TXT0014", "TXT0015"};
     const char* nombres[] = {"Label6", "Label7", "Label8"};
@@ -154,11 +156,11 @@ void EditInd::CrearWifo() {
 void EditInd::CrearIE152() {
     panIE152 = panel(this, "panIE152");
     etiqueta(panIE152, "Label11", "TXT0003", rectTwips(120, 180, 1200, 300));
-    Addr2 = caja(panIE152, "Addr2", rectTwips(1380, 150, 600, 360), 2);
+    Addr2 = caja(panIE152, "Addr2", rectTwips(1380, 150, 600, 360), 2, true);
     etiqueta(panIE152, "Label12", "TXT0004", rectTwips(120, 660, 1200, 300));
-    TOut2 = caja(panIE152, "TOut2", rectTwips(1380, 630, 900, 360), 4);
+    TOut2 = caja(panIE152, "TOut2", rectTwips(1380, 630, 900, 360), 4, true);
     etiqueta(panIE152, "Label13", "TXT0005", rectTwips(120, 1140, 1200, 300));
-    TOutI2 = caja(panIE152, "TOutI2", rectTwips(1380, 1110, 900, 360), 4);
+    TOutI2 = caja(panIE152, "TOutI2", rectTwips(1380, 1110, 900, 360), 4, true);
     Mejora = casilla(panIE152, "Mejora", "TXT0012", rectTwips(120, 1680, 2600, 360));
 
     etiqueta(panIE152, "Label14", "TXT0006", rectTwips(2880, 60, 4500, 300));
@@ -202,11 +204,11 @@ void EditInd::CrearPoste() {
     panPoste->installEventFilter(this);
     Label17 = etiqueta(panPoste, "Label17", "TXT0002", rectTwips(120, 150, 1300, 300));
     Label4 = etiqueta(panPoste, "Label4", "TXT0017", rectTwips(120, 150, 1300, 300));
-    Addr3 = caja(panPoste, "Addr3", rectTwips(1500, 120, 700, 360), 3);
+    Addr3 = caja(panPoste, "Addr3", rectTwips(1500, 120, 700, 360), 3, true);
     etiqueta(panPoste, "Label15", "TXT0004", rectTwips(120, 570, 1300, 300));
-    TOut3 = caja(panPoste, "TOut3", rectTwips(1500, 540, 900, 360), 4);
+    TOut3 = caja(panPoste, "TOut3", rectTwips(1500, 540, 900, 360), 4, true);
     etiqueta(panPoste, "Label16", "TXT0005", rectTwips(120, 990, 1300, 300));
-    TOutI3 = caja(panPoste, "TOutI3", rectTwips(1500, 960, 900, 360), 4);
+    TOutI3 = caja(panPoste, "TOutI3", rectTwips(1500, 960, 900, 360), 4, true);
 
     etiqueta(panPoste, "Label18", "TXT0011", rectTwips(120, 1440, 3000, 300));
     const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -263,7 +265,7 @@ void EditInd::CrearGravi() {
         const double top = 150 + i * 480;
         etiqueta(panGravi, nombres[i], tokens[i], rectTwips(120, top + 30, 2160, 300));
         *cajas[i] =
-            caja(panGravi, nombresCajas[i], rectTwips(2400, top, i < 3 ? 2400 : 900, 360), maximos[i]);
+            caja(panGravi, nombresCajas[i], rectTwips(2400, top, i < 3 ? 2400 : 900, 360), maximos[i], i >= 3);
     }
 }
 

@@ -220,6 +220,31 @@ TEST_F(BotonTest, DefaultButtonRaisesKeyDownClickKeyUpWithCode13) {
     EXPECT_EQ(take(), (QStringList{"KeyDown 13 0", "Click", "KeyUp 13 0"}));
 }
 
+// Alt and the caption's access key reach the button from anywhere in its window: KeyDown and
+// KeyUp with the letter's code and no shift; a letter is no clicking key, so no Click, unless
+// the access key is one (Enter on the default button).
+TEST_F(BotonTest, AccessKeyRaisesKeyDownAndKeyUpWithItsCode) {
+    boton->setCaption(QStringLiteral("&Aceptar"));
+    auto* campo = new QLineEdit(&host);
+    campo->show();
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(take(), (QStringList{"KeyDown 65 0", "KeyUp 65 0"}));
+    // lower-case in the caption, the upper-case code
+    boton->setCaption(QString::fromUtf8("Año (&ñ)"));
+    QTest::keyClick(campo, Qt::Key_Ntilde, Qt::AltModifier);
+    EXPECT_EQ(take(), (QStringList{"KeyDown 209 0", "KeyUp 209 0"}));
+    // a changed caption lets the old key go; a disabled button hears none
+    QTest::keyClick(campo, Qt::Key_A, Qt::AltModifier);
+    boton->setCaption(QStringLiteral("&Cancelar"));
+    boton->setEnabled(false);
+    QTest::keyClick(campo, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(take().isEmpty());
+    boton->setEnabled(true);
+    QTest::keyClick(campo, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(take(), (QStringList{"KeyDown 67 0", "KeyUp 67 0"}));
+}
+
 TEST_F(BotonTest, OneDefaultAndOneCancelButtonPerWindow) {
     auto* otro = new Boton(&host);
     otro->setDefault(true);

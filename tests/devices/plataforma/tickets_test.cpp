@@ -73,6 +73,19 @@ TEST_F(TicketsTest, EachTicketGoesToItsPrinterWithItsMask) {
     EXPECT_EQ(p->ResultImp(), FaseImpresion::FalloSalida);
 }
 
+// A chosen system printer that left the system is named as the cause: the platform's setup
+// is not at fault.
+TEST_F(TicketsTest, ATicketOnASystemPrinterThatIsGoneNamesThePrinter) {
+    CfgPlataformas()[0].ImprTicket[2][1] = Variant(QStringLiteral("Taller"));
+    auto p = activar();
+    mensajes.clear();
+    EXPECT_FALSE(p->TicketSalida(campos, 1));
+    ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_EQ(mensajes.last().texto,
+              QString::fromUtf8("La impresora \"Taller\" no está en el sistema\n") + Literal::ObtenerTexto(9));
+    EXPECT_EQ(p->ResultImp(), FaseImpresion::FalloSalida);
+}
+
 TEST_F(TicketsTest, AMaskNamedWithAFolderIsNotReadFromThere) {
     carpeta.write(QStringLiteral("otra/ENTRADA.MSK"), QByteArray("de otra carpeta"));
     CfgPlataformas()[0].MaskTicket[1][1] = QStringLiteral("otra/ENTRADA");

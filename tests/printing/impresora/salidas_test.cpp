@@ -9,7 +9,9 @@
 #include "startup/general.h"
 #include "support/textopdf.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -224,12 +226,80 @@ TEST_F(SalidasTest, TicketFontTakesWhatThePrinterAccepts) {
     EXPECT_EQ(pintor.fontInfo().pointSize(), 14);
     EXPECT_TRUE(pintor.fontInfo().bold());
 
-    // a family the system does not have is refused, and what follows is not tried
+    // a family the system does not have is refused: a fixed-pitch font stands in, and the size
+    // and style still apply
     General().FontLPT = QStringLiteral("Nowhere Sans");
     General().FontLPTTam = 20;
-    EXPECT_FALSE(impresora::AplicarFuente(pintor));
-    EXPECT_EQ(pintor.font().family(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_EQ(pintor.fontInfo().pointSize(), 14);
     General().FontLPTNegrita = false;
+    EXPECT_FALSE(impresora::AplicarFuente(pintor));
+    EXPECT_TRUE(pintor.fontInfo().fixedPitch()) << pintor.fontInfo().family().toStdString();
+    EXPECT_EQ(pintor.fontInfo().pointSize(), 20);
+    EXPECT_FALSE(pintor.fontInfo().bold());
     pintor.end();
+}
+
+// Courier New is a Windows font: on this station its metric twin prints the ticket, so every
+// character takes 0.6 of the size and the columns stay where the mask put them.
+TEST_F(SalidasTest, TicketInCourierNewKeepsItsColumnsWithoutTheFont) {
+    General().FontLPT = QStringLiteral("Courier New");
+    General().FontLPTTam = 12;
+    auto p = reserva->ObtenerImpresora(Variant(QStringLiteral("Oficina")));
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("iiiiiiiiii 1\r\nWWWWWWWWWW 22\r\n.......... 333"), Bloque({}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    ASSERT_EQ(documentos.size(), 1);
+    EXPECT_TRUE(FuentesPdf(documentos.first()).contains(QStringLiteral("LiberationMono")))
+        << FuentesPdf(documentos.first()).join(' ').toStdString();
+    const QList<PalabraPdf> palabras = PalabrasPdf(documentos.first());
+    ASSERT_EQ(palabras.size(), 6);
+    const double avance = 0.6 * 12;
+    for (qsizetype i = 0; i < palabras.size(); ++i) {
+        const PalabraPdf& w = palabras[i];
+        SCOPED_TRACE(w.texto.toStdString());
+        EXPECT_NEAR(w.xMax - w.xMin, avance * w.texto.size(), 0.05);
+        // the numbers start in one column, eleven characters from the left margin
+        EXPECT_NEAR(w.xMin, palabras[i % 2].xMin, 0.05);
+        if (i % 2 == 1) {
+            EXPECT_NEAR(w.xMin - palabras[i - 1].xMin, 11 * avance, 0.05);
+        }
+    }
+}
+
+// A station without a print queue still has the PDF printer: each ticket is a file of its own in
+// the chosen folder, named by when it printed, the platform and the weighing.
+TEST_F(SalidasTest, PdfPrinterWritesEachTicketAsAFileNamedByDatePlatformAndNumber) {
+    setListaImpresorasSistema({});
+    ASSERT_FALSE(ImpresorasSistema().isEmpty());
+    EXPECT_EQ(ImpresorasSistema().last(), ImpresoraPdf());
+
+    sistema << ImpresoraPdf();
+    const QString destino = carpeta.file(QStringLiteral("tickets"));
+    const QString carpetaAnterior = General().CarpetaPDF;
+    General().CarpetaPDF = destino;
+    auto p = reserva->ObtenerImpresora(Variant(ImpresoraPdf()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ResultOpn(), 0);
+    AmoPrueba a;
+    const QString mascara = QString::fromUtf8("Ticket $01XXX\r\nNeto   $20XXXXX");
+    p->InicioTicket(&a, mascara, Bloque({{0, 3}, {1, 57}, {20, 26130}}));
+    p->InicioTicket(&a, QStringLiteral("<COPIAS=2>\r\n") + mascara, Bloque({{0, 3}, {1, 58}, {20, 100}}));
+    EXPECT_EQ(a.resultados, (QList<int16_t>{0, 0}));
+    EXPECT_TRUE(documentos.isEmpty()) << "the PDF printer is no queue of the system";
+
+    const QStringList ficheros = QDir(destino).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(ficheros.size(), 3) << ficheros.join(' ').toStdString();
+    const QRegularExpression nombre(QStringLiteral(R"(^\d{8}-\d{6}-P03-(\d{6})(-copia2)?\.pdf$)"));
+    QStringList numeros;
+    for (const QString& f : ficheros) {
+        const auto m = nombre.match(f);
+        ASSERT_TRUE(m.hasMatch()) << f.toStdString();
+        numeros << m.captured(1) + m.captured(2);
+        const QStringList texto = LineasPdf(QDir(destino).filePath(f));
+        EXPECT_GE(LineaCon(texto, QStringLiteral("Ticket ") + m.captured(1)), 0) << texto.join('|').toStdString();
+    }
+    numeros.sort();
+    EXPECT_EQ(numeros, (QStringList{"000057", "000058", "000058-copia2"}));
+    p.reset();
+    reserva->LiberarImpresora(Variant(ImpresoraPdf()));
+    General().CarpetaPDF = carpetaAnterior;
 }

@@ -6,6 +6,7 @@
 #include "devices/codigoresultado.h"
 #include "fixture.h"
 #include "startup/configregistros.h"
+#include "startup/general.h"
 #include "support/textopdf.h"
 #include "support/docxprueba.h"
 #include "support/waitfor.h"
@@ -296,4 +297,24 @@ TEST_F(WordTest, ConversionOverItsLimitIsKilledAndFails) {
     ASSERT_TRUE(waitFor([&] { return !a.resultados.isEmpty(); }, 10000));
     EXPECT_EQ(a.resultados, QList<int16_t>{14});
     EXPECT_TRUE(envios.isEmpty());
+}
+
+// On the PDF printer a Word ticket is converted and kept as a file; no print service is asked.
+TEST_F(WordTest, OnThePdfPrinterTheConvertedTicketIsKeptAsItsFile) {
+    sistema << ImpresoraPdf();
+    const QString carpetaAnterior = General().CarpetaPDF;
+    General().CarpetaPDF = carpeta.file(QStringLiteral("tickets"));
+    AmoPrueba a;
+    impresoraWord(ImpresoraPdf())
+        ->InicioTicket(&a, MascaraWord(QStringLiteral("ticket.docx")), Bloque({{0, 2}, {1, 41}, {7, kNombre}}));
+    ASSERT_TRUE(waitFor([&] { return !a.resultados.isEmpty(); }, 60000));
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    EXPECT_TRUE(envios.isEmpty());
+    const QStringList ficheros = QDir(General().CarpetaPDF).entryList(QDir::Files);
+    ASSERT_EQ(ficheros.size(), 1);
+    EXPECT_TRUE(ficheros[0].endsWith(QStringLiteral("-P02-000041.pdf"))) << ficheros[0].toStdString();
+    EXPECT_TRUE(carpeta.read(QStringLiteral("tickets/") + ficheros[0]).startsWith("%PDF"));
+    p.reset();
+    reserva->LiberarImpresora(Variant(ImpresoraPdf()));
+    General().CarpetaPDF = carpetaAnterior;
 }

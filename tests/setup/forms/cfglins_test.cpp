@@ -4,10 +4,13 @@
 #include "setup/forms/cfglins.h"
 #include "setup/forms/editcom.h"
 #include "startup/configplataformas.h"
+#include "startup/catalogotextos.h"
+#include "support/recordingmessages.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGraphicsPixmapItem>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +115,26 @@ TEST_F(CfgLinsTest, CancelPutsBackAcceptWrites) {
     for (const char* s : {"[CANAL 1]", "[CANAL 2]", "[INDICADOR 1]", "[IMPRESORA 1]", "[PLATAFORMA 1]",
                           "[PUERTOS SERIE]", "[GENERAL]"})
         EXPECT_TRUE(t.contains(s)) << s;
+}
+
+// A file that cannot be written keeps the diagram open and says so in the program's message form.
+TEST_F(CfgLinsTest, AFailedWriteIsShownThroughTheMessageForm) {
+    RecordingMessages mensajes;
+    // a folder where the file should go: the rename that writes it fails
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Mirvex.INI/x")));
+    CfgLins d;
+    d.show();
+    abrioModal = false;
+    vigilarModal();
+    d.Acepto->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(abrioModal) << "a system box came up";
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_TRUE(mensajes.last().texto.startsWith(Literal::ObtenerTexto(33) + QLatin1Char('\n')))
+        << mensajes.last().texto.toStdString();
+    EXPECT_TRUE(mensajes.last().texto.contains(QStringLiteral("GENERAL"))) << mensajes.last().texto.toStdString();
+    EXPECT_EQ(mensajes.last().botones, trebuc::Variant(int32_t(BotonesMensaje::Stop)));
 }
 
 } // namespace

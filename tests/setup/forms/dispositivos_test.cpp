@@ -5,6 +5,8 @@
 #include "setup/forms/editcom.h"
 #include "setup/forms/editimp.h"
 #include "setup/forms/editrep.h"
+#include "startup/configcanales.h"
+#include "startup/mapapuertos.h"
 #include "support/screenshot.h"
 
 #include <QComboBox>
@@ -13,6 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -277,3 +282,38 @@ TEST_F(DialogosDispositivoTest, NewRemoteDisplayWaitsForAType) {
 }
 
 } // namespace
+
+// A COM number mapped to a pseudo-terminal that the system lists nowhere: offered among the
+// devices while it is there, shown as missing once it is gone.
+TEST_F(DialogosDispositivoTest, ListsAMappedPseudoTerminalAndMarksItMissingWhenGone) {
+    EdicionCanal::setFuentePuertosSistema(nullptr); // the station's own list
+    const QMap<int, QString> mapaAntes = PuertosSerie();
+    const int maestro = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(maestro, 0);
+    ASSERT_EQ(grantpt(maestro), 0);
+    ASSERT_EQ(unlockpt(maestro), 0);
+    const QString pty = QString::fromLocal8Bit(ptsname(maestro));
+    PuertosSerie() = {{3, pty}};
+    CfgCanales()[0] = {};
+    CfgCanales()[0].UsoCanal = 1;
+    CfgCanales()[0].Puerto = 3;
+    {
+        editcom d;
+        d.NumCanal(0);
+        d.show();
+        EXPECT_EQ(d.txPuer->currentText(), QStringLiteral("COM3  ") + pty);
+        QStringList dispositivos;
+        for (int i = 0; i < d.lstDispositivos->count(); ++i)
+            dispositivos << d.lstDispositivos->itemText(i);
+        EXPECT_TRUE(dispositivos.contains(pty)) << dispositivos.join(' ').toStdString();
+        EXPECT_EQ(d.lstDispositivos->currentText(), pty);
+    }
+    ::close(maestro);
+    {
+        editcom d;
+        d.NumCanal(0);
+        d.show();
+        EXPECT_EQ(d.txPuer->currentText(), QStringLiteral("COM3  ") + pty + QStringLiteral("  (no existe)"));
+    }
+    PuertosSerie() = mapaAntes;
+}

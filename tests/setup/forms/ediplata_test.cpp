@@ -6,11 +6,16 @@
 #include "setup/forms/ediplata.h"
 #include "startup/configplataformas.h"
 #include "startup/configregistros.h"
+#include "startup/general.h"
 #include "support/screenshot.h"
 #include "support/virtualclock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,4 +281,42 @@ TEST_F(EdiPlataTest, APrinterThisStationDoesNotListNowKeepsItsSlot) {
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(CfgPlataformas()[0].ImprTicket[2][2], Variant("Oficina"));
     EXPECT_EQ(CfgPlataformas()[0].ImprTicket[1][1], Variant("Almacén"));
+}
+
+// Choosing the PDF printer asks for its folder; the choice holds only when the dialog is accepted.
+TEST_F(EdiPlataTest, ThePdfPrinterAsksForItsFolder) {
+    setListaImpresorasSistema([] { return QStringList{"Oficina", ImpresoraPdf()}; });
+    const QString carpetaAnterior = General().CarpetaPDF;
+    const QString destino = dir.file(QStringLiteral("tickets"));
+    QDir().mkpath(destino);
+    for (const bool aceptar : {false, true}) {
+        SCOPED_TRACE(aceptar ? "accepted" : "cancelled");
+        General().CarpetaPDF.clear();
+        EdiPlata d;
+        d.LaPlata(0);
+        d.show();
+        QString titulo;
+        QTimer::singleShot(0, &d, [&] {
+            auto* f = d.findChild<QFileDialog*>(QStringLiteral("dlgCarpetaPdf"));
+            if (!f) return;
+            titulo = f->windowTitle();
+            f->selectFile(destino);
+            QMetaObject::invokeMethod(f, "accept");
+        });
+        const int pdf = d.WnSa[1]->findText(ImpresoraPdf());
+        ASSERT_GE(pdf, 0);
+        d.WnSa[1]->setCurrentIndex(pdf);
+        Q_EMIT d.WnSa[1]->activated(pdf);
+        EXPECT_EQ(titulo, ImpresoraPdf());
+        QTest::mouseClick(aceptar ? d.Acepto : d.Cancelo, Qt::LeftButton);
+        if (aceptar) {
+            EXPECT_EQ(QFileInfo(General().CarpetaPDF).canonicalFilePath(), QFileInfo(destino).canonicalFilePath());
+        } else {
+            EXPECT_TRUE(General().CarpetaPDF.isEmpty()) << General().CarpetaPDF.toStdString();
+        }
+        if (aceptar) {
+            EXPECT_EQ(CfgPlataformas()[0].ImprTicket[2][2], Variant(ImpresoraPdf()));
+        }
+    }
+    General().CarpetaPDF = carpetaAnterior;
 }

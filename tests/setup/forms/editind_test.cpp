@@ -415,3 +415,27 @@ TEST_F(EditIndTest, ProfileEditorOpensEmptyAndRefusesAnApostrophe) {
 }
 
 } // namespace
+
+// The number boxes take digits only, typed or pasted: a time-out of "abc" never becomes 0.
+TEST_F(EditIndTest, NumberBoxesTakeDigitsOnly) {
+    leer(10, {"CaracteresProtocolo= 5,2,3", "TimeOut= 100"});
+    EditInd d;
+    d.ElIndi(0);
+    d.show();
+    for (QLineEdit* caja : {d.Addr1, d.TOut1, d.TOut4, d.Addr2, d.TOut2, d.TOutI2, d.Addr3, d.TOut3, d.TOutI3,
+                            d.txGrvTO, d.txGrvStrss}) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        caja->clear();
+        QTest::keyClicks(caja, "a1b2");
+        EXPECT_EQ(caja->text(), "12");
+        caja->selectAll();
+        caja->insert("abc"); // as a paste would
+        EXPECT_EQ(caja->text(), "12");
+    }
+    // what the boxes still hold from elsewhere is refused with its field, not stored as 0
+    d.TOut4->setText("abc");
+    QTest::mouseClick(d.Acepto, Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.avIndicador->isVisible());
+    EXPECT_EQ(CfgIndicadores()[0].TimeOut, 100);
+}

@@ -110,6 +110,7 @@ QString goldenGeneral(const QString& folder) {
         "Referente6= Auxiliar_6|Auxiliares_6|Aux6",
         "EntradaPorSalida= Si",
         "RepetirVehículo= Si",
+        "CarpetaPDF= ",
     };
     QStringList l;
     for (const char* s : lines) l << QString::fromUtf8(s).replace("@FOLDER@", folder);
