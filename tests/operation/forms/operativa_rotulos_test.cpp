@@ -211,6 +211,8 @@ TEST_F(RotulosOperativa, TheTransitNumberShowsOnlyWithATransitAndTheMakersMarkAs
     auto* rotulo = op->findChild<QLabel*>(QStringLiteral("lbIdentf"));
     auto* numero = qobject_cast<QLabel*>(area()->Control(Campo::Identf));
     ASSERT_TRUE(rotulo && numero);
+    // the data area shows while a platform is selected
+    ASSERT_TRUE(n().SeleccionarPlataforma(0, true));
     EXPECT_FALSE(numero->isVisibleTo(op.get()));
     EXPECT_FALSE(rotulo->isVisibleTo(op.get()));
     n().Pantalla.setTexto(Campo::Identf, QStringLiteral("000042"));
@@ -220,6 +222,7 @@ TEST_F(RotulosOperativa, TheTransitNumberShowsOnlyWithATransitAndTheMakersMarkAs
     EXPECT_EQ(rotulo->text(), Literal::ObtenerTexto(2, "Operativa"));
     n().Pantalla.setTexto(Campo::Identf, QString());
     EXPECT_FALSE(numero->isVisibleTo(op.get()));
+    n().LiberarPlataforma(true);
 
     EXPECT_EQ(op->lbEspecial->text(), Portal::EmpresaPrograma());
     EXPECT_EQ(op->LbVersion->text(), Portal::VersionPrograma());
