@@ -52,24 +52,6 @@ protected:
     }
     PlataformaPrueba& pl(int16_t p = 0) { return plataformas[p]; }
 
-    // A first weighing of plate as tare, without ticket, carried to its end; its entry number.
-    int32_t entrada(const QString& matricula, float tara) {
-        empezar(TipoOperacion::EntradaTara);
-        n().ImprimirTicket = false;
-        n().Pantalla.setTexto(Campo::Matri, matricula);
-        ciclos(1);
-        pl().pesar(tara);
-        ciclos(1);
-        EXPECT_EQ(n().FaseOperacion, Fase::EsperandoDespeje);
-        vaciar();
-        dao::Recordset rs =
-            db.OpenRecordset("SELECT IDENTI FROM TRANSITO ORDER BY IDENTI DESC", dao::dbOpenSnapshot);
-        return rs.Eof() ? -1 : rs.Value(0).toLong();
-    }
-    void vaciar() {
-        pl().pesar(0);
-        ciclos(2);
-    }
     // Transit id on the screen of platform 0 for its exit, begun.
     void traer(int32_t id, bool ticket = false) {
         ASSERT_TRUE(n().Almacen.ActivarTransito(id));

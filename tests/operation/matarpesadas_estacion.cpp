@@ -96,7 +96,7 @@ public:
 };
 
 // The review list and the weighing editor: the weighing chosen is edited while the script runs.
-class RevisionEstacion : public DialogosOperativa {
+class RevisionEstacion : public SinDialogos {
 public:
     int32_t SeleccionRevision(int16_t& m) override {
         m = 1; // edit

@@ -19,25 +19,6 @@ protected:
     }
     PlataformaPrueba& pl() { return plataformas[0]; }
 
-    // A first weighing of plate as tare, without ticket, carried to its commit; its entry number.
-    int32_t entrada(const QString& matricula, float tara) {
-        empezar(TipoOperacion::EntradaTara);
-        n().ImprimirTicket = false;
-        n().Pantalla.setTexto(Campo::Matri, matricula);
-        ciclos(1);
-        pl().pesar(tara);
-        ciclos(1);
-        EXPECT_EQ(n().FaseOperacion, Fase::EsperandoDespeje);
-        vaciar();
-        dao::Recordset rs =
-            db.OpenRecordset("SELECT IDENTI FROM TRANSITO ORDER BY IDENTI DESC", dao::dbOpenSnapshot);
-        return rs.Eof() ? -1 : rs.Value(0).toLong();
-    }
-    // The truck drives off and the operation ends.
-    void vaciar() {
-        pl().pesar(0);
-        ciclos(2);
-    }
     // The exit of transit id begun and weighed at bruto (the shares editor opens next).
     void salida(int32_t id, float bruto, bool ticket = false) {
         ASSERT_TRUE(n().Almacen.ActivarTransito(id));

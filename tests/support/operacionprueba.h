@@ -75,6 +75,27 @@ protected:
             n().secondTick();
     }
 
+    // A first weighing of plate as tare on platform 0, without ticket, carried to its commit;
+    // its entry number.
+    int32_t entrada(const QString& matricula, float tara) {
+        empezar(TipoOperacion::EntradaTara);
+        n().ImprimirTicket = false;
+        n().Pantalla.setTexto(Campo::Matri, matricula);
+        ciclos(1);
+        plataformas[0].pesar(tara);
+        ciclos(1);
+        EXPECT_EQ(n().FaseOperacion, FaseOperacion::EsperandoDespeje);
+        vaciar();
+        dao::Recordset rs =
+            db.OpenRecordset("SELECT IDENTI FROM TRANSITO ORDER BY IDENTI DESC", dao::dbOpenSnapshot);
+        return rs.Eof() ? -1 : rs.Value(0).toLong();
+    }
+    // The truck drives off platform 0 and the operation ends.
+    void vaciar() {
+        plataformas[0].pesar(0);
+        ciclos(2);
+    }
+
     VirtualClock clock;
     TempFolder dir;
     RecordingMessages mensajes;
