@@ -51,6 +51,18 @@ protected:
         OperacionPrueba::TearDown();
     }
     PlataformaPrueba& pl(int16_t p = 0) { return plataformas[p]; }
+    // A terminal's entry of 2222BBB on platform 1 weighs 12000 and its ticket is printing.
+    void entradaDeTerminal() {
+        EXPECT_TRUE(n().SeleccionarPlataforma(1, false));
+        EXPECT_TRUE(n().IniciarOperacion(TipoOperacion::EntradaCarga));
+        n().Pantalla.setTexto(Campo::Matri, "2222BBB");
+        n().ImprimirTicket = true;
+        pl(1).resultImp = FaseImpresion::ImprimiendoEntrada;
+        ciclos(1);
+        pl(1).pesar(12000);
+        ciclos(1);
+        EXPECT_EQ(n().FaseOperacion, Fase::EsperandoImpresion);
+    }
 
     // Transit id on the screen of platform 0 for its exit, begun.
     void traer(int32_t id, bool ticket = false) {
@@ -60,23 +72,6 @@ protected:
         rs.Close();
         empezar(TipoOperacion::Salida);
         n().ImprimirTicket = ticket;
-    }
-    // The shares editor writes these shares (code, percentage, kg) as its rows.
-    void socios(std::vector<std::tuple<int, double, double>> filas) {
-        vista.editor = [filas](TablaMedias& t, int16_t& ix) {
-            int16_t fila = 0;
-            t.setNMedia(static_cast<int16_t>(filas.size()), fila);
-            for (int16_t j = 0; j < static_cast<int16_t>(filas.size()); ++j) {
-                int16_t r = j;
-                const auto& [codigo, pc, kg] = filas[static_cast<size_t>(j)];
-                t.setMedia(r, 0, Variant(int32_t(codigo)));
-                t.setMedia(r, 1, Variant(QStringLiteral("Socio %1").arg(codigo)));
-                t.setMedia(r, 2, Variant(pc));
-                t.setMedia(r, 3, Variant(kg));
-            }
-            ix = 0;
-            return true;
-        };
     }
     // A memorised vehicle.
     void vehiculo(const QString& codigo, const QString& matricula, const Variant& tara) {
@@ -255,16 +250,7 @@ TEST_F(IntercaladasTest, TheReviewEditorNeverTouchesATerminalsWeighingNorJoinsIt
         dialogos.editar = [&](BuffPes& bff) {
             // what the editor shows of weighing 7's weights
             const Variant bruto = bff.Bruto, tara = bff.Tara;
-            // a terminal's entry of 2222BBB on platform 1 weighs 12000 and its ticket prints
-            EXPECT_TRUE(n().SeleccionarPlataforma(1, false));
-            EXPECT_TRUE(n().IniciarOperacion(TipoOperacion::EntradaCarga));
-            n().Pantalla.setTexto(Campo::Matri, "2222BBB");
-            n().ImprimirTicket = true;
-            pl(1).resultImp = FaseImpresion::ImprimiendoEntrada;
-            ciclos(1);
-            pl(1).pesar(12000);
-            ciclos(1);
-            EXPECT_EQ(n().FaseOperacion, Fase::EsperandoImpresion);
+            entradaDeTerminal();
             // the operator stores what the editor shows
             bff.Matri = Variant(QString::fromLatin1(c.matricula));
             bff.Bruto = bruto;
@@ -299,16 +285,7 @@ TEST_F(IntercaladasTest, TheTransitEditorNeverTouchesATerminalsWeighingNorJoinsI
     listas.accion = 2;
     listas.transito = id;
     dialogos.editar = [&](BuffPes& bff) {
-        // a terminal's entry of 2222BBB on platform 1 weighs 12000 and its ticket prints
-        EXPECT_TRUE(n().SeleccionarPlataforma(1, false));
-        EXPECT_TRUE(n().IniciarOperacion(TipoOperacion::EntradaCarga));
-        n().Pantalla.setTexto(Campo::Matri, "2222BBB");
-        n().ImprimirTicket = true;
-        pl(1).resultImp = FaseImpresion::ImprimiendoEntrada;
-        ciclos(1);
-        pl(1).pesar(12000);
-        ciclos(1);
-        EXPECT_EQ(n().FaseOperacion, Fase::EsperandoImpresion);
+        entradaDeTerminal();
         // the operator corrects the plate and stores the transit
         bff.Matri = Variant("1111AAB");
         return int16_t(1);

@@ -31,23 +31,6 @@ protected:
         pl().pesar(bruto);
         ciclos(1);
     }
-    // A scripted editor that writes the given shares (code, percentage, kg) as its rows, once.
-    void socios(std::vector<std::tuple<int, double, double>> filas) {
-        vista.editor = [filas](TablaMedias& t, int16_t& ix) {
-            int16_t fila = 0;
-            t.setNMedia(static_cast<int16_t>(filas.size()), fila);
-            for (int16_t j = 0; j < static_cast<int16_t>(filas.size()); ++j) {
-                int16_t r = j;
-                const auto& [codigo, pc, kg] = filas[static_cast<size_t>(j)];
-                t.setMedia(r, 0, Variant(int32_t(codigo)));
-                t.setMedia(r, 1, Variant(QStringLiteral("Socio %1").arg(codigo)));
-                t.setMedia(r, 2, Variant(pc));
-                t.setMedia(r, 3, Variant(kg));
-            }
-            ix = 0;
-            return true;
-        };
-    }
     int64_t pesadas() { return cuenta("SELECT COUNT(*) FROM PESADA"); }
     int64_t transitos() { return cuenta("SELECT COUNT(*) FROM TRANSITO"); }
     int64_t bandeja() { return cuenta("SELECT COUNT(*) FROM ExportacionPendiente"); }

@@ -7,6 +7,7 @@
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "operation/nucleooperativa.h"
+#include "operation/tablamedias.h"
 #include "startup/bloques.h"
 #include "startup/catalogotextos.h"
 #include "startup/configplataformas.h"
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 template <class Nucleo = NucleoOperativa> class OperacionPruebaDe : public ::testing::Test {
 protected:
@@ -89,6 +92,23 @@ protected:
         dao::Recordset rs =
             db.OpenRecordset("SELECT IDENTI FROM TRANSITO ORDER BY IDENTI DESC", dao::dbOpenSnapshot);
         return rs.Eof() ? -1 : rs.Value(0).toLong();
+    }
+    // A scripted shares editor that writes these shares (code, percentage, kg) as its rows.
+    void socios(std::vector<std::tuple<int, double, double>> filas) {
+        vista.editor = [filas](TablaMedias& t, int16_t& ix) {
+            int16_t fila = 0;
+            t.setNMedia(static_cast<int16_t>(filas.size()), fila);
+            for (int16_t j = 0; j < static_cast<int16_t>(filas.size()); ++j) {
+                int16_t r = j;
+                const auto& [codigo, pc, kg] = filas[static_cast<size_t>(j)];
+                t.setMedia(r, 0, trebuc::Variant(int32_t(codigo)));
+                t.setMedia(r, 1, trebuc::Variant(QStringLiteral("Socio %1").arg(codigo)));
+                t.setMedia(r, 2, trebuc::Variant(pc));
+                t.setMedia(r, 3, trebuc::Variant(kg));
+            }
+            ix = 0;
+            return true;
+        };
     }
     // The truck drives off platform 0 and the operation ends.
     void vaciar() {
