@@ -66,13 +66,16 @@ TEST_F(PtyLineTest, CharactersLeaveAtLeastThePauseApart) {
     load(script);
     RecordingOwner owner;
     owner.onAnswer = [this](RecordingOwner& o, const Answer&) { line->CerrarProtocolo(&o); };
+    // Measured from the request: the peer may read any character late, which shortens the
+    // gap before the next one, but no character can arrive before its pause has passed.
+    const qint64 asked = pty.peer().clock()->nowMs();
     line->Pregunta1(QStringLiteral("ABC"), 2000, 5, Variant(), 30, &owner);
     ASSERT_TRUE(waitFor([&] { return !owner.answers.isEmpty(); }, kLimitMs));
     EXPECT_EQ(owner.answers[0].rx, QStringLiteral("12345"));
     const auto& got = pty.peer().received();
     ASSERT_EQ(got.size(), 3);
-    EXPECT_GE(got[1].atMs - got[0].atMs, 30);
-    EXPECT_GE(got[2].atMs - got[1].atMs, 30);
+    EXPECT_GE(got[1].atMs - asked, 30);
+    EXPECT_GE(got[2].atMs - asked, 60);
 }
 
 TEST_F(PtyLineTest, PollingByTerminatorKeepsReadingFrames) {
