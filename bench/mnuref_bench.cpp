@@ -3,16 +3,20 @@
 // after each key typed in its name box (the list narrowed, the code and the completion). Each
 // should stay below 50 ms.
 //
-// Release build, shared 8-core machine at a load of about 19 (wall / CPU, two runs):
-//   open, every customer listed               57 / 51 ms, 53 / 49 ms
-//   open with "Cliente 3" typed (5,000 rows)  24 / 22 ms, 24 / 23 ms
-//   a key: 5,000 names to 500                 15 / 14 ms, 17 / 15 ms
-//   a key leaving one name (completed)        22 / 20 ms, 21 / 20 ms
-//   a key leaving none                        21 / 21 ms, 26 / 21 ms
-//   Backspace: 500 names to 5,000             25 / 23 ms, 28 / 21 ms
-// Opening on every customer is the list model reading the 50,000 codes in name order: the
-// name index gives the order, and each code is a lookup of its record (nearly all of the time
-// is in the engine). The customer browse form opens on the same read in the same time.
+// The list shows its first 256 names at once and reads the rest a slice at a time on the
+// following passes of the event loop ("longest_pass_ms", the longest of those passes).
+//
+// Release build, shared 8-core machine at a load of about 9 (wall, two runs):
+//   open, every customer listed (50,000)       5.8 ms, 5.9 ms; longest pass 8.8 ms, 6.8 ms
+//   open with "Cliente 3" typed (10,000 rows)  16.8 ms, 16.8 ms; longest pass 13 ms, 20 ms
+//   a key: "Cliente 3" to "Cliente 35"          18.8 ms, 18.8 ms
+//   a key leaving one name (completed)        17.9 ms, 19.9 ms
+//   a key leaving none                        18.9 ms, 18.3 ms
+//   Backspace: "Cliente 31" to "Cliente 3"     16.0 ms, 15.6 ms
+// Before the list read its keys in slices, opening on every customer took 49-57 ms: the name
+// index gives the order, and each code is a lookup of its record. A name typed is matched by
+// a scan of the names (Jet's text order cannot serve a LIKE from the index), which is most of a
+// key's time.
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "masterdata/forms/mnuref.h"
@@ -30,6 +34,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -63,9 +68,11 @@ struct Banco {
     }
 };
 
+// Made on first use and gone before the application, whose widgets it holds.
+std::unique_ptr<Banco> g_banco;
 Banco& banco() {
-    static Banco b;
-    return b;
+    if (!g_banco) g_banco = std::make_unique<Banco>();
+    return *g_banco;
 }
 
 // Runs paso inside the open popup of customers that came with nombre, then cancels it.
@@ -88,26 +95,55 @@ void tecla(QWidget* w, int key, const QString& texto) {
     QCoreApplication::sendEvent(w, &s);
 }
 
-// Opening to the first screen painted: arg 0 with an empty name (every customer listed), 1 with
-// the beginning of a name typed in the caller's field.
+// Notes when the list's grid is first painted.
+class PrimeraPintura : public QObject {
+public:
+    explicit PrimeraPintura(const QElapsedTimer& reloj) : m_reloj(reloj) { qApp->installEventFilter(this); }
+    ~PrimeraPintura() override { qApp->removeEventFilter(this); }
+    qint64 ns = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (ns == 0 && e->type() == QEvent::Paint && o->parent() && o->parent()->objectName() == QLatin1String("grd"))
+            ns = m_reloj.nsecsElapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_reloj;
+};
+
+// Opening to the first screen of the list painted: arg 0 with an empty name (every customer
+// listed), 1 with the beginning of a name typed in the caller's field. Then the rest of the
+// list is read on the following passes of the event loop: "longest_pass_ms" is the longest.
 void BM_Abrir(benchmark::State& state) {
     banco();
     const QString nombre = state.range(0) == 0 ? QString() : QStringLiteral("Cliente 3");
+    qint64 pasoMasLargo = 0;
+    int filas = 0;
     for (auto _ : state) {
         QElapsedTimer reloj;
         reloj.start();
-        qint64 ns = 0;
+        PrimeraPintura pintura(reloj);
         conPopup(nombre, [&](MnuRef& f) {
-            QCoreApplication::processEvents(); // the first screen painted
-            ns = reloj.nsecsElapsed();
-            benchmark::DoNotOptimize(f.Lista()->rowCount());
+            while (pintura.ns == 0 && reloj.elapsed() < 10000) QCoreApplication::processEvents();
+            while (!f.Lista()->allKeysRead()) {
+                QElapsedTimer paso;
+                paso.start();
+                QCoreApplication::processEvents();
+                pasoMasLargo = std::max(pasoMasLargo, paso.nsecsElapsed());
+            }
+            filas = f.Lista()->rowCount();
         });
-        state.SetIterationTime(double(ns) / 1e9);
+        if (pintura.ns == 0) state.SkipWithError("the list was never painted");
+        state.SetIterationTime(double(pintura.ns) / 1e9);
     }
+    state.counters["rows"] = filas;
+    state.counters["longest_pass_ms"] = double(pasoMasLargo) / 1e6;
 }
 
-// One key typed at the end of the name box: arg 0 narrows 5,000 names to 500, 1 leaves one name
-// (completed, its code shown), 2 leaves none, 3 a Backspace that widens 500 names to 5,000.
+// One key typed at the end of the name box: arg 0 narrows 10,000 names to 1,000, 1 leaves one name
+// (completed, its code shown), 2 leaves none, 3 a Backspace that widens 1,000 names to 10,000.
 void BM_Tecla(benchmark::State& state) {
     banco();
     const int caso = int(state.range(0));
@@ -142,5 +178,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_banco.reset();
     return 0;
 }

@@ -76,6 +76,8 @@ MnuRef::MnuRef() : QWidget(nullptr, Qt::Dialog) {
     txEnt->installEventFilter(this);
 
     m_lista = new QueryModel(this);
+    // a table of tens of thousands of names shows its first screen before the rest is read
+    m_lista->setFirstRows(kPrimerasFilas);
     m_lista->setColumns({{QString(), QStringLiteral("000000"), 0, 0}, {QString(), QString(), 0, 1}});
     grd = new QTableView(this);
     grd->setObjectName(QStringLiteral("grd"));

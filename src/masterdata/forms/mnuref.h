@@ -26,6 +26,8 @@ class MnuRef : public QWidget {
 public:
     // Size of the popup without the keyboard, in pixels.
     static constexpr QSize kTamano{420, 300};
+    // Names read as the list is built; the rest follow a slice at a time.
+    static constexpr int kPrimerasFilas = 256;
     // How long the refusal stays shown.
     static constexpr int kPlazoError = 2000;
 

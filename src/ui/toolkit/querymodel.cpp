@@ -19,7 +19,11 @@ QString RowQuery::ordered() const {
 
 dao::Recordset RowQuery::open() const { return db.OpenRecordset(ordered(), dao::dbOpenDynaset, params); }
 
-QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {
+    m_slices.setSingleShot(true);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &QueryModel::readSlice);
+}
 
 void QueryModel::setColumns(const QList<Column>& columns) {
     if (columns.size() == m_columns.size()) {
@@ -52,6 +56,7 @@ void QueryModel::setKeys(QList<Variant> keys) {
 }
 
 void QueryModel::setQuery(const RowQuery& query) {
+    m_slices.stop();
     m_query = query;
     QList<Variant> keys;
     try {
@@ -64,16 +69,65 @@ void QueryModel::setQuery(const RowQuery& query) {
         for (auto it = names.cbegin(); it != names.cend() && also.isEmpty(); ++it)
             if (it->compare(key, Qt::CaseInsensitive) != 0 && dao::JetSql::isValidName(*it))
                 also = QStringLiteral(", [%1]").arg(*it);
-        keys = query.db.ReadColumn(QStringLiteral("SELECT [%1]%2 FROM (%3)").arg(key, also, query.ordered()),
-                                   query.params);
+        m_keySql = QStringLiteral("SELECT [%1]%2 FROM (%3)").arg(key, also, query.ordered());
+        if (m_firstRows > 0) {
+            trebuc::VariantList params = query.params;
+            params << Variant(int32_t(m_firstRows));
+            keys = query.db.ReadColumn(m_keySql + QStringLiteral(" LIMIT ?"), params);
+        } else {
+            keys = query.db.ReadColumn(m_keySql, query.params);
+        }
     } catch (...) {
         setKeys({});
         throw;
     }
+    const bool more = m_firstRows > 0 && keys.size() >= m_firstRows;
     setKeys(std::move(keys));
+    if (more) m_slices.start();
+}
+
+void QueryModel::readSlice() {
+    if (m_keys.isEmpty()) return;
+    // from the last key held: if it is not where it was, rows came or went before it
+    trebuc::VariantList params = m_query.params;
+    params << Variant(int32_t(kSliceRows + 1)) << Variant(int32_t(m_keys.size() - 1));
+    QList<Variant> keys;
+    try {
+        keys = m_query.db.ReadColumn(m_keySql + QStringLiteral(" LIMIT ? OFFSET ?"), params);
+    } catch (const dao::DaoError&) {
+        // the list keeps the rows it has
+        return;
+    }
+    if (keys.isEmpty() || !(keys.first() == m_keys.last())) {
+        const int first = m_firstRows;
+        m_firstRows = 0;
+        try {
+            rebuild();
+        } catch (const dao::DaoError&) {
+            // no rows, as any build the engine refuses
+        }
+        m_firstRows = first;
+        return;
+    }
+    keys.removeFirst();
+    if (!keys.isEmpty()) {
+        const int from = int(m_keys.size());
+        beginInsertRows(QModelIndex(), from, from + int(keys.size()) - 1);
+        m_keys.append(keys);
+        endInsertRows();
+    }
+    if (keys.size() >= kSliceRows) m_slices.start();
+}
+
+void QueryModel::readAllKeys() {
+    while (m_slices.isActive()) {
+        m_slices.stop();
+        readSlice();
+    }
 }
 
 void QueryModel::clear() {
+    m_slices.stop();
     m_query = RowQuery();
     setKeys({});
 }

@@ -8,12 +8,17 @@
 // delete records: a record that has gone shows an empty row, one added since shows after the
 // next build. Cells keep the raw values of their fields; a cell is formatted with its column's
 // picture only when it is shown.
+//
+// A long list can show its first screen before every key is read: with setFirstRows, a build
+// reads that many keys and the rest follow a slice at a time on the next turns of the event
+// loop. A slice that finds rows added or deleted before it reads the whole list again.
 #include "compat/trebuc/variant.h"
 #include "ui/toolkit/rowquery.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QTimer>
 #include <QVector>
 #include <cstdint>
 
@@ -23,6 +28,8 @@ public:
     // Rows read at a time, and the most rows held.
     static constexpr int kPageRows = 64;
     static constexpr int kRowsKept = 1024;
+    // Keys read by each later slice of a progressive build.
+    static constexpr int kSliceRows = 2048;
 
     struct Column {
         QString title;
@@ -46,7 +53,16 @@ public:
     void clear();
     const RowQuery& query() const { return m_query; }
 
-    // The key of a row, Null outside the rows; the row of a key, -1 when no row has it.
+    // Builds read first keys and leave the rest to later slices; 0 (the default): every key
+    // at once.
+    void setFirstRows(int first) { m_firstRows = first; }
+    // True when no slice of keys is still to come.
+    bool allKeysRead() const { return !m_slices.isActive(); }
+    // Reads every key still to come now.
+    void readAllKeys();
+
+    // The key of a row, Null outside the rows; the row of a key, -1 when no row has it (or its
+    // key is still to come).
     trebuc::Variant key(int row) const;
     int rowOfKey(const trebuc::Variant& key) const;
     // Drops a row (its record was deleted).
@@ -76,10 +92,14 @@ private:
     void readPage(int row) const;
     void forget() const;
     void setKeys(QList<trebuc::Variant> keys);
+    void readSlice();
 
     QList<Column> m_columns;
     RowQuery m_query;
     QList<trebuc::Variant> m_keys;
+    QString m_keySql; // the query's keys in its order
+    int m_firstRows = 0;
+    QTimer m_slices;
     mutable QHash<int, Held> m_held;
     mutable quint64 m_clock = 0;
 };

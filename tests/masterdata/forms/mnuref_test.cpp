@@ -289,3 +289,27 @@ TEST_F(MnuRefTest, AnEmptyTableShowsNoGridAndTheWildcardsMatchLiterally) {
 }
 
 } // namespace
+
+// More names than the list reads as it opens: the rest follow, and the last one can be picked.
+TEST_F(MnuRefTest, ALongListEndsWithEveryNameAndItsLastCanBePicked) {
+    const int total = MnuRef::kPrimerasFilas + 300;
+    {
+        dao::Transaction t;
+        for (int i = 1; i <= total; ++i) referencia(1, 1000 + i, QStringLiteral("ZETA %1").arg(i, 4, 10, QLatin1Char('0')));
+        t.Commit();
+    }
+    QString nom;
+    int32_t cod = 0;
+    const bool ok = accion(1, nom, cod, [&](MnuRef& f) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Lista()->allKeysRead(); }, 20000));
+        EXPECT_EQ(f.Lista()->rowCount(), total + 2); // ACME and BETA come first
+        QTest::keyClick(f.txEnt, Qt::Key_Down);
+        QTest::keyClick(f.grd, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(f.grd, Qt::Key_Return);
+        EXPECT_EQ(f.lbEnt->text(), QStringLiteral("00%1").arg(1000 + total));
+        QTest::keyClick(f.txEnt, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(nom, QStringLiteral("ZETA %1").arg(total, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(cod, 1000 + total);
+}

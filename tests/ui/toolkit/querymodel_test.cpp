@@ -3,6 +3,7 @@
 #include "compat/dao/dao.h"
 #include "compat/dao/objects.h"
 #include "support/tempfolder.h"
+#include "support/waitfor.h"
 #include "ui/toolkit/querymodel.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +151,53 @@ TEST_F(QueryModelTest, AQueryTheEngineRefusesLeavesNoRows) {
     EXPECT_THROW(modelo.setQuery({db, "SELECT TXT FROM FILAS", {}, QString(), "ID"}), dao::DaoError)
         << "the key must be one of the query's columns";
     EXPECT_EQ(modelo.rowCount(), 0);
+}
+
+// A long list shows its first rows at once; the rest come in slices, and rows that come, go or
+// move while it is read still end as one build of the whole list would give them.
+TEST_F(QueryModelTest, AProgressiveBuildEndsAsABuildOfTheWholeListAtThatTime) {
+    const int n = QueryModel::kSliceRows * 2 + 50;
+    struct Caso {
+        const char* nombre;
+        const char* cambio; // SQL run after the first rows are shown; empty: none
+    };
+    const Caso casos[] = {
+        {"nothing changes", ""},
+        {"a row added before the rows read", "INSERT INTO FILAS (ID, TXT) VALUES (0, 't0')"},
+        {"a row read is deleted", "DELETE FROM FILAS WHERE ID = 1"},
+        {"a row added after the rows read", "INSERT INTO FILAS (ID, TXT) VALUES (99999, 'zz')"},
+        {"a row not yet read is deleted", "DELETE FROM FILAS WHERE ID = 9"},
+        {"a row not yet read moves before the rows read", "UPDATE FILAS SET TXT = 'a' WHERE ID = 99"},
+    };
+    rango(1, n);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        modelo.setFirstRows(100);
+        construir("SELECT ID, TXT, VAL FROM FILAS", {}, "TXT, ID");
+        ASSERT_EQ(modelo.rowCount(), 100);
+        EXPECT_FALSE(modelo.allKeysRead());
+        if (*c.cambio) db.Execute(c.cambio);
+
+        ASSERT_TRUE(waitFor([&] { return modelo.allKeysRead(); }, 30000));
+        const QList<int32_t> leidas = claves();
+        modelo.setFirstRows(0);
+        construir("SELECT ID, TXT, VAL FROM FILAS", {}, "TXT, ID");
+        EXPECT_EQ(leidas, claves());
+        EXPECT_EQ(abiertas(), 0);
+    }
+}
+
+TEST_F(QueryModelTest, AProgressiveBuildReadsAllItsKeysWhenAsked) {
+    rango(1, QueryModel::kSliceRows + 10);
+    modelo.setFirstRows(10);
+    construir();
+    modelo.readAllKeys();
+    EXPECT_TRUE(modelo.allKeysRead());
+    EXPECT_EQ(modelo.rowCount(), QueryModel::kSliceRows + 10);
+    EXPECT_EQ(modelo.rowOfKey(Variant(int32_t(QueryModel::kSliceRows + 10))), QueryModel::kSliceRows + 9);
+    modelo.clear();
+    EXPECT_TRUE(modelo.allKeysRead());
+    construir(QStringLiteral("SELECT ID, TXT FROM FILAS WHERE ID <= 5"));
+    EXPECT_EQ(modelo.rowCount(), 5);
+    EXPECT_TRUE(modelo.allKeysRead()) << "fewer rows than the first read: nothing to come";
 }
