@@ -136,6 +136,8 @@ void ImportacionSocios::Iniciar() {
 
 void ImportacionSocios::Terminar(int fase) {
     m_temporizador.stop();
+    // what the ticks committed is on the disk before the end is shown
+    dao::DBEngine::Workspaces(0).SyncDeferred();
     m_lector.reset();
     m_lectura.reset();
     m_pedidoParar = false;
@@ -188,12 +190,21 @@ void ImportacionSocios::Paso(int maxLineas) {
 
     QElapsedTimer reloj;
     reloj.start();
+    // The ticks commit without waiting for the disk; what they wrote goes to it in a tick of its
+    // own, in pieces small enough for one tick.
+    if (dao::DBEngine::Workspaces(0).PagesToSync() >= kPaginasPorVolcado && dao::DBEngine::Workspaces(0).SyncDeferred()) {
+        m_pasoMasLargo = std::max(m_pasoMasLargo, reloj.elapsed());
+        m_enPaso = false;
+        m_temporizador.start();
+        return;
+    }
     const int32_t antes[] = {m_nuevos, m_reescritos, m_errores, m_ultimoCodigo};
     QString nombre;
     bool fin = false;
     bool fallo = false;
     try {
-        dao::Transaction paso;
+        // the disk is waited for once, at the end (Terminar), not in every tick
+        dao::Transaction paso(dao::Flush::Deferred);
         int lineas = 0;
         QByteArray texto;
         do {

@@ -4,8 +4,10 @@
 //
 // The import runs in ticks of a timer so the window stays live: each tick stores lines for
 // about kPasoMs inside one transaction, each line in a nested one, so a line that cannot be
-// stored leaves nothing and a killed process keeps every tick committed before. Importing
-// again rewrites the same codes.
+// stored leaves nothing and a killed process keeps every tick committed before. A tick's commit
+// does not wait for the disk (a power cut can lose the last ticks whole, which importing again
+// redoes): the disk is written in ticks of their own and at the end. Importing again rewrites
+// the same codes.
 #include "printing/lineasocio.h"
 
 #include "compat/dao/dao.h"
@@ -21,6 +23,8 @@ class ImportacionSocios : public QObject {
 public:
     enum Fase { SinFichero = 0, Listo = 1, Importando = 2, Terminado = 3, Interrumpido = 4 };
     static constexpr int kPasoMs = 10;
+    // Log pages of earlier ticks that make the next tick one that only puts them on the disk.
+    static constexpr int kPaginasPorVolcado = 128;
 
     // t: 1 customers, 2 suppliers.
     explicit ImportacionSocios(int16_t t, QObject* parent = nullptr);

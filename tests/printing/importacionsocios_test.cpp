@@ -7,6 +7,7 @@
 #include "startup/general.h"
 #include "startup/importartexto.h"
 #include "startup/programa.h"
+#include "support/ficheroprincipal.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/waitfor.h"
@@ -87,6 +88,36 @@ TEST_F(ImportacionSociosTest, ALineOfTheDefaultLayoutAddsACustomer) {
     EXPECT_EQ(imp.Reescritos(), 0);
     EXPECT_EQ(imp.Errores(), 0);
     EXPECT_EQ(mensajes.count(), 0);
+}
+
+// The ticks commit without waiting for the disk: what they wrote goes to the main file in ticks of
+// their own before the log grows long, and all of it before the end is shown.
+TEST_F(ImportacionSociosTest, TheLogGoesToTheDiskInTicksOfItsOwnAndWhollyAtTheEnd) {
+    QByteArray texto;
+    const int total = 5000;
+    for (int i = 1; i <= total; ++i)
+        texto += linea(QByteArray::number(i), "CLIENTE " + QByteArray::number(i), "CALLE " + QByteArray::number(i)) + "\r\n";
+    ImportacionSocios imp(1);
+    ASSERT_TRUE(imp.Abrir());
+    imp.setFichero(fichero(texto));
+    imp.Importar();
+    int volcados = 0;
+    int mas = 0;
+    while (imp.Fase() == ImportacionSocios::Importando) {
+        const int antes = imp.Importados();
+        imp.Paso(100);
+        if (imp.Fase() != ImportacionSocios::Importando) break;
+        mas = std::max(mas, ws().PagesToSync());
+        if (imp.Importados() == antes) {
+            ++volcados;
+            EXPECT_EQ(ws().PagesToSync(), 0);
+        }
+    }
+    EXPECT_EQ(imp.Fase(), ImportacionSocios::Terminado);
+    EXPECT_GE(volcados, 2) << "most pages waiting: " << mas;
+    EXPECT_LT(mas, ImportacionSocios::kPaginasPorVolcado + 64) << "the log waits no longer than a tick past its mark";
+    EXPECT_EQ(ws().PagesToSync(), 0);
+    EXPECT_EQ(filasEnFicheroPrincipal(General().BaseDatos, "CLIENTE"), total);
 }
 
 TEST_F(ImportacionSociosTest, ImportingAgainRewritesEveryFieldAndEmptiesUnusedColumns) {

@@ -52,6 +52,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool create) {
         throw DaoError(errCannotOpen, DaoError::text(errCannotOpen).replace('|', path), detail);
     }
     sqlite3_extended_result_codes(c->m_db, 1);
+    sqlite3_wal_hook(c->m_db, &Connection::afterCommit, c.get());
     sqlite3_busy_timeout(c->m_db, lockTimeoutMs);
     JetCollation::install(c->m_db);
     JetFunctions::install(c->m_db);
@@ -291,9 +292,41 @@ void Connection::joinWorkspace(int depth) {
     m_wsWriting = false;
 }
 
-void Connection::beginWorkspaceLevel() {
+int Connection::afterCommit(void* self, sqlite3* db, const char* name, int pages) {
+    auto* c = static_cast<Connection*>(self);
+    c->m_logPages = pages;
+    // the engine's own automatic checkpoint, which a hook of our own replaces
+    if (pages >= kAutoCheckpointPages) c->checkpoint(db, name);
+    return SQLITE_OK;
+}
+
+bool Connection::checkpoint(sqlite3* db, const char* name) {
+    int log = 0;
+    int done = 0;
+    // a checkpoint syncs the log before it copies it into the file
+    if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &log, &done) != SQLITE_OK) return false;
+    if (done >= log) m_logPages = 0;
+    return true;
+}
+
+bool Connection::syncLog() { return checkpoint(m_db, nullptr); }
+
+void Connection::beginWorkspaceLevel(bool durable) {
+    // In WAL mode, synchronous=NORMAL commits without syncing the log; the next durable commit
+    // or checkpoint syncs it with everything before it. The engine takes the setting only
+    // outside its transactions, so it is chosen when the outermost level begins.
+    if (m_wsDepth == 0 && !durable && sqlite3_get_autocommit(m_db)) {
+        execCached(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        m_deferred = true;
+    }
     if (m_wsWriting) execCached(QStringLiteral("SAVEPOINT ") + workspaceSavepoint(m_wsDepth + 1));
     ++m_wsDepth;
+}
+
+void Connection::endOfOutermostLevel() {
+    if (m_wsDepth != 0 || !m_deferred || !sqlite3_get_autocommit(m_db)) return;
+    m_deferred = false;
+    execCached(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 void Connection::commitWorkspaceLevel() {
@@ -312,6 +345,7 @@ void Connection::commitWorkspaceLevel() {
         }
     }
     --m_wsDepth;
+    endOfOutermostLevel();
 }
 
 void Connection::rollbackWorkspaceLevel() {
@@ -333,6 +367,7 @@ void Connection::rollbackWorkspaceLevel() {
         schemaChanged();
     }
     --m_wsDepth;
+    endOfOutermostLevel();
 }
 
 void Connection::useTable(const QString& name, int delta) {

@@ -100,7 +100,16 @@ public:
     bool workspaceWriting() const { return m_wsWriting; }
     // A file opened inside a transaction joins it at the workspace's level.
     void joinWorkspace(int depth);
-    void beginWorkspaceLevel();
+    // Pages committed to the log since it was last copied into the file.
+    int logPages() const { return m_logPages; }
+    // Copies the log into the file, syncing both (what deferred commits left is then on the
+    // disk). False when the engine could not.
+    bool syncLog();
+    // The log is copied into the file by the commit that brings it to this many pages.
+    static constexpr int kAutoCheckpointPages = 1000;
+
+    // durable false on the outermost level: its commit does not wait for the disk (Flush).
+    void beginWorkspaceLevel(bool durable = true);
     void commitWorkspaceLevel();
     void rollbackWorkspaceLevel();
 
@@ -139,6 +148,11 @@ private:
     int m_savepoints = 0;
     int m_wsDepth = 0;
     bool m_wsWriting = false;
+    bool m_deferred = false; // synchronous=NORMAL until the outermost level ends
+    void endOfOutermostLevel();
+    int m_logPages = 0;
+    static int afterCommit(void* self, sqlite3* db, const char* name, int pages);
+    bool checkpoint(sqlite3* db, const char* name);
     bool m_beginning = false;
     void checkSchemaVersion();
     void beginWriting();

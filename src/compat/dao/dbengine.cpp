@@ -2,6 +2,7 @@
 
 #include "compat/dao/objects.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <QDir>
@@ -118,12 +119,12 @@ Database Workspace::CreateDatabase(const QString& path) {
     return databaseOn(c, path);
 }
 
-void Workspace::BeginTrans() {
+void Workspace::BeginTrans(Flush flush) {
     const auto conns = openConnections();
     std::vector<std::shared_ptr<Connection>> done;
     try {
         for (const auto& c : conns) {
-            c->beginWorkspaceLevel();
+            c->beginWorkspaceLevel(flush == Flush::Durable);
             done.push_back(c);
         }
     } catch (...) {
@@ -156,6 +157,18 @@ void Workspace::Rollback() {
         c->rollbackWorkspaceLevel();
     }
     if (--m_level == 0) held().clear();
+}
+
+bool Workspace::SyncDeferred() {
+    bool ok = true;
+    for (const auto& c : openConnections()) ok = c->syncLog() && ok;
+    return ok;
+}
+
+int Workspace::PagesToSync() const {
+    int most = 0;
+    for (const auto& c : openConnections()) most = std::max(most, c->logPages());
+    return most;
 }
 
 bool Workspace::isOpen(const QString& path) const {
@@ -226,7 +239,9 @@ void DBEngine::setLockTimeout(int ms) {
     for (const auto& c : openConnections()) sqlite3_busy_timeout(c->db(), ms);
 }
 
-Transaction::Transaction(Workspace& ws) : m_ws(ws), m_level(ws.TransactionLevel()) { m_ws.BeginTrans(); }
+Transaction::Transaction(Workspace& ws, Flush flush) : m_ws(ws), m_level(ws.TransactionLevel()) {
+    m_ws.BeginTrans(flush);
+}
 
 Transaction::~Transaction() {
     if (m_done) return;

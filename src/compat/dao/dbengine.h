@@ -16,6 +16,13 @@
 
 namespace dao {
 
+// How the commit of an outermost transaction reaches the disk, chosen when it begins. Durable: on
+// the disk when the commit returns. Deferred: committed at once for every reader, on the disk
+// with the next durable commit or checkpoint (or SyncDeferred); a power cut before that can lose
+// it whole, never corrupt the file, and a crash of the program loses nothing. For bulk work
+// that can be redone (an import's ticks), never for a weighing. Nested, it is the outer one's.
+enum class Flush { Durable, Deferred };
+
 class Workspace {
 public:
     static Workspace& instance();
@@ -26,10 +33,17 @@ public:
     // A new, empty database file; 3204 when the file exists.
     Database CreateDatabase(const QString& path);
 
-    void BeginTrans();
-    void CommitTrans();  // 3034 without a transaction
+    void BeginTrans(Flush flush = Flush::Durable);
+    void CommitTrans(); // 3034 without a transaction
     void Rollback();     // 3034 without a transaction
     int TransactionLevel() const { return m_level; }
+
+    // Puts on the disk what deferred commits left in memory, on every open file, copying
+    // each file's log into it. False when a file could not be synced.
+    bool SyncDeferred();
+    // The most pages an open file has in its log since it was last copied into the file:
+    // what SyncDeferred (or the commit that copies it by itself at 1000 pages) has to write.
+    int PagesToSync() const;
 
     // Whether the file is open in this process (through any path).
     bool isOpen(const QString& path) const;
@@ -63,7 +77,8 @@ public:
 // start and Commit leaves the level where it was.
 class Transaction {
 public:
-    explicit Transaction(Workspace& ws = DBEngine::Workspaces(0));
+    explicit Transaction(Workspace& ws = DBEngine::Workspaces(0), Flush flush = Flush::Durable);
+    explicit Transaction(Flush flush) : Transaction(DBEngine::Workspaces(0), flush) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -1,4 +1,5 @@
 #include "daofixture.h"
+#include "support/ficheroprincipal.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -106,4 +107,57 @@ TEST_F(WorkspaceTest, AWriteLockedByAnotherWriterIs3260AndLeavesNothing) {
     dao::DBEngine::setLockTimeout(1000);
     addCustomer(1, "GARCIA");
     EXPECT_EQ(count("CLIENTE"), 1);
+}
+
+// A deferred commit is committed for every reader at once and leaves the connection durable for
+// the next one; syncing puts what it left in the log into the database file itself.
+TEST_F(WorkspaceTest, ADeferredCommitIsSeenAtOnceAndSyncedIntoTheFileWhenAsked) {
+    makeCustomers();
+    const auto synchronous = [this] {
+        return db.OpenRecordset("PRAGMA synchronous", dao::dbOpenSnapshot).Value(0).toLong();
+    };
+    ASSERT_EQ(synchronous(), 2);
+    const auto inMainFile = [this] { return filasEnFicheroPrincipal(path, "CLIENTE"); };
+    ASSERT_TRUE(ws().SyncDeferred());
+    ASSERT_EQ(inMainFile(), 0);
+
+    {
+        dao::Transaction t(dao::Flush::Deferred);
+        addCustomer(1, "A");
+        t.Commit();
+    }
+    EXPECT_EQ(synchronous(), 2) << "the next commit must wait for the disk again";
+    {
+        dao::Transaction t(dao::Flush::Deferred);
+        addCustomer(9, "GONE");
+        EXPECT_EQ(synchronous(), 1);
+    } // rolled back
+    EXPECT_EQ(synchronous(), 2);
+    {
+        dao::Transaction outer(dao::Flush::Deferred);
+        dao::Transaction inner;
+        addCustomer(2, "B");
+        inner.Commit();
+        outer.Commit();
+    }
+    EXPECT_EQ(synchronous(), 2);
+    {
+        // nested, a deferred transaction is its durable outer one's
+        dao::Transaction outer;
+        dao::Transaction inner(dao::Flush::Deferred);
+        EXPECT_EQ(synchronous(), 2);
+        inner.Commit();
+        outer.Commit();
+    }
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT count(*) FROM CLIENTE", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 2) << "another process reads a deferred commit at once";
+    sqlite3_finalize(s);
+    sqlite3_close(reader);
+
+    EXPECT_TRUE(ws().SyncDeferred());
+    EXPECT_EQ(inMainFile(), 2);
 }
