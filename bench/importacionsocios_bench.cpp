@@ -8,6 +8,7 @@
 //   load 45:    new 12.1 s / 2.0 s, 787 ms; rewritten 7.7 s / 1.2 s, 515 ms
 // The runs are well inside their time; the longest tick is above its mark and grows with the
 // machine's load (a tick's wall time, with the engine's commits in it).
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "printing/importacionsocios.h"
@@ -16,7 +17,6 @@
 #include "startup/importartexto.h"
 #include "startup/programa.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -88,10 +88,4 @@ void BM_Importar50000Reescritos(benchmark::State& state) {
 BENCHMARK(BM_Importar50000Nuevos)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Importar50000Reescritos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QCoreApplication)

@@ -13,6 +13,7 @@
 // Opening on every customer is the list model reading the 50,000 codes in name order: the
 // name index gives the order, and each code is a lookup of its record (nearly all of the time
 // is in the engine). The customer browse form opens on the same read in the same time.
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "masterdata/forms/mnuref.h"
@@ -135,12 +136,4 @@ void BM_Tecla(benchmark::State& state) {
 BENCHMARK(BM_Abrir)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Tecla)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)
