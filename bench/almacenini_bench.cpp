@@ -1,6 +1,7 @@
 // Settings files with one very long line: the program's start (every section read) and end
 // (every section written back) beside one read of the same file. Both should stay a small
 // multiple of that read, whatever the line's length.
+#include "benchmain.h"
 #include "compat/trebuc/codec1252.h"
 #include "startup/almacenini.h"
 #include "startup/arranque.h"
@@ -8,7 +9,6 @@
 #include "startup/general.h"
 #include "startup/programa.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,11 +55,4 @@ BENCHMARK(BM_LeerFicheroUnaVez)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMi
 BENCHMARK(BM_InicioLecturas)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinEscrituras)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)

@@ -5,6 +5,7 @@
 // The window's opening over the same 50,000 weighings: built, shown and painted, which must
 // not wait for the count (well under a tenth of a second), and then the ticks that count
 // them ("longest_tick_ms" under 20 ms, "count_ms" the ticks' work, "count_ticks").
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "printing/exportacionpesadas.h"
@@ -122,11 +123,4 @@ void BM_AbrirVentana50000(benchmark::State& state) {
 BENCHMARK(BM_Exportar50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrirVentana50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)

@@ -9,6 +9,7 @@
 //   a screen down                                  16 ms / 15 ms   (27 ms)
 //   delete                                         0.58 ms         (0.68 ms)
 //   vehicles unfiltered, "12", "1234-B"            30 / 10.5 / 9.8 ms (97 / 9.9 / 8.7 ms)
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "startup/catalogotextos.h"
@@ -186,12 +187,4 @@ BENCHMARK(BM_PaginaAbajoTransitos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EliminarTransito)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_FiltrarVehiculos)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)

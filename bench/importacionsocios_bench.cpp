@@ -2,12 +2,15 @@
 // again (every line a rewrite), in ticks as the window runs them. Targets: under 60 s for each
 // run on the CI machine and no tick over 20 ms (counter "longest_tick_ms").
 //
-// Release build, shared 8-core machine (wall / CPU, longest tick):
-//   load 19-20: new 2.9 s / 1.7 s, 75 ms; 2.6 s / 1.7 s, 29 ms
-//               rewritten 1.7 s / 1.0 s, 27 ms; 1.6 s / 0.9 s, 27 ms
-//   load 45:    new 12.1 s / 2.0 s, 787 ms; rewritten 7.7 s / 1.2 s, 515 ms
-// The runs are well inside their time; the longest tick is above its mark and grows with the
-// machine's load (a tick's wall time, with the engine's commits in it).
+// Release build, shared 8-core machine (wall / CPU, longest tick), two runs each:
+//   load 2-7:  new 1.65 s / 1.59 s, 11 ms; 1.67 s / 1.59 s, 10 ms
+//              rewritten 0.88 s / 0.86 s, 10 ms; 0.88 s / 0.86 s, 11 ms
+// Each tick commits without waiting for the disk; the log goes to the disk in ticks of their own
+// (at most 128 pages, about 11 ms) and at the end. When every tick waited for the disk and
+// the engine copied its log into the file at 1000 pages inside a tick, the longest tick was
+// 13-97 ms at load 6 and 27-75 ms at load 20: the disk's wait, shared with the other
+// programs on the machine, and 35 ms for each copy of the log.
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "printing/importacionsocios.h"
@@ -16,7 +19,6 @@
 #include "startup/importartexto.h"
 #include "startup/programa.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -88,10 +90,4 @@ void BM_Importar50000Reescritos(benchmark::State& state) {
 BENCHMARK(BM_Importar50000Nuevos)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Importar50000Reescritos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QCoreApplication)

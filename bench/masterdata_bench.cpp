@@ -20,6 +20,7 @@
 //   open customers                            550 ms        (390 ms)
 //   change of order suppliers / vehicles      360 / 450 ms  (290 / 370 ms)
 //   open all weighings                        223 ms  (220 ms)
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "masterdata/forms/brwcli.h"
@@ -261,12 +262,4 @@ BENCHMARK(BM_PaginaAbajo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_VisorTodas)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_VisorPaginaAbajo)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)

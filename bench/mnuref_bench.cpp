@@ -17,6 +17,7 @@
 // index gives the order, and each code is a lookup of its record. A name typed is matched by
 // a scan of the names (Jet's text order cannot serve a LIKE from the index), which is most of a
 // key's time.
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "masterdata/forms/mnuref.h"
@@ -172,12 +173,5 @@ BENCHMARK(BM_Abrir)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_Tecla)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_banco.reset();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { g_banco.reset(); });
 }

@@ -1,6 +1,7 @@
 // The touch picker over 50,000 customers: opening it on its first page (it opens on every focus
 // change of a reference field in touch mode; aim: under 100 ms) and one scroll press, near the
 // top and deep in the list (aim: under 20 ms each).
+#include "benchmain.h"
 #include "data/basedatos.h"
 #include "data/svrdat.h"
 #include "operation/forms/opstouch.h"
@@ -87,12 +88,4 @@ void BM_BajarUnaFila(benchmark::State& state) {
 BENCHMARK(BM_AbrirPrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BajarUnaFila)->Arg(0)->Arg(1000)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)

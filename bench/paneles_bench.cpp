@@ -13,6 +13,7 @@
 //   painted, 1280 x 700 grabbed whole      0.57 / 0.56 ms, 0.61 / 0.59 ms (load 19);
 //                                          6.9 / 1.1 ms (load 42)
 //   core and widget updates alone          0.050 / 0.050 ms (load 19); 0.54 / 0.07 ms (load 42)
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/plantilla.h"
 #include "operation/forms/panelespantalla.h"
@@ -23,7 +24,6 @@
 #include "startup/programa.h"
 #include "vistanula.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -129,11 +129,4 @@ void BM_TicAnimado(benchmark::State& state) {
 // Arg 1: painted offscreen as the screen would be; 0: the core and the widgets' updates alone.
 BENCHMARK(BM_TicAnimado)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)

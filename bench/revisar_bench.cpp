@@ -2,6 +2,7 @@
 // screen painted, and moving from the first row to the last. Rows are read as shown, so both
 // should stay well under a tenth of a second (targets: 100 ms and 50 ms, Release), the first
 // opening in a new process as well as the warm ones.
+#include "benchmain.h"
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "dialogs/forms/revisar.h"
@@ -111,12 +112,4 @@ BENCHMARK(BM_PrimeraRevision)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConstruirRevision)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HastaLaUltimaRevision)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MIRVEX_BENCHMARK_MAIN(QApplication)

@@ -280,8 +280,12 @@ bool bdRedudav::MatriculaEnTransito(const QString& idM) {
 
 dao::Recordset bdRedudav::RecordsetTransito() {
     if (m_transito == kSinTransito) return dao::Recordset();
+    return RecordsetTransito(m_transito);
+}
+
+dao::Recordset bdRedudav::RecordsetTransito(int32_t id) const {
     return m_db.OpenRecordset(QStringLiteral("SELECT * FROM TRANSITO WHERE IDENTI = ?"), dao::dbOpenDynaset,
-                              {Variant(m_transito)});
+                              {Variant(id)});
 }
 
 bool bdRedudav::RetiradaTransito() {

@@ -68,6 +68,8 @@ public:
     bool MatriculaEnTransito(const QString& idM);
     // The current transit's row, open for editing; none when there is no current transit.
     dao::Recordset RecordsetTransito();
+    // The row of transit id, open for editing; at its end when there is none.
+    dao::Recordset RecordsetTransito(int32_t id) const;
     // Deletes the current transit when it is removable, forgets it in every case; false.
     bool RetiradaTransito();
     // The current transit is no longer removable (something of its exit was committed).

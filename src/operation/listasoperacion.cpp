@@ -79,12 +79,11 @@ void NucleoOperativa::ElegirTransito(bool asumir, bool mute) {
 // The editor works on a buffer of its own, loaded while the screen is idle; a terminal may
 // start a weighing while it is open, so what comes after it looks at the screen again.
 void NucleoOperativa::EditarTransito(int32_t id) {
-    const QString sql = QStringLiteral("SELECT * FROM TRANSITO WHERE IDENTI = ?");
     auto c = std::make_unique<Correccion>();
     c->id = id;
     c->transito = true;
     {
-        dao::Recordset rs = Almacen.Base().OpenRecordset(sql, dao::dbOpenDynaset, {Variant(id)});
+        dao::Recordset rs = Almacen.RecordsetTransito(id);
         // gone meanwhile (another station): nothing to do
         if (rs.Eof()) return;
         TransitoAPantalla(rs);
@@ -103,7 +102,7 @@ void NucleoOperativa::EditarTransito(int32_t id) {
         if (Almacen.ActivarTransito(id) && !MostrarTestigo()) Almacen.RetiradaTransito();
     } else if (e == 3 && libre) {
         // the entry ticket again on the transit's own platform, from the row as stored
-        dao::Recordset rs = Almacen.Base().OpenRecordset(sql, dao::dbOpenDynaset, {Variant(id)});
+        dao::Recordset rs = Almacen.RecordsetTransito(id);
         if (rs.Eof()) return;
         VaciarBuffer();
         TransitoAPantalla(rs);

@@ -26,20 +26,11 @@ size_t ix(int16_t i) {
 // what a panel shows for no valid weight
 const QString kSinPeso = QStringLiteral("---.--- ");
 
-// The text of the weight each platform last published: an indicator repeats the same weight
-// many times a second, and formatting it is the dearest part of taking a reading.
-struct PesoEscrito {
-    bool valido = false;
-    uint32_t peso = 0; // the float's bits: 0 and -0 are told apart
-    int16_t decimales = 0;
-    QChar decimal, miles;
-    QString texto;
-};
-
-QString TextoPeso(int16_t p, float pso) {
-    static std::array<PesoEscrito, 8> ultimos;
+// The weight text of platform p, formatted again only when the weight or the format in force
+// changed since the one it last published.
+QString TextoPeso(std::array<PanelesOperativa::PesoEscrito, 8>& ultimos, int16_t p, float pso) {
     if (p < 0 || ix(p) >= ultimos.size()) return FormatoPeso(Variant(pso));
-    PesoEscrito& u = ultimos[ix(p)];
+    PanelesOperativa::PesoEscrito& u = ultimos[ix(p)];
     const uint32_t bits = std::bit_cast<uint32_t>(pso);
     const int16_t decimales = General().DecimalesPeso;
     const QChar decimal = trebuc::Vb::separadorDecimal(), miles = trebuc::Vb::separadorMiles();
@@ -191,7 +182,7 @@ void NucleoOperativa::RefresPlataforma(bool e, bool n, bool z, float pso, int16_
     if (!Paneles.Cargada) return;
     const int16_t i = PanelDePlataforma(p);
     if (i < 0) return;
-    const QString texto = n ? kSinPeso : TextoPeso(p, pso);
+    const QString texto = n ? kSinPeso : TextoPeso(Paneles.PesosEscritos, p, pso);
     const bool cambio = Paneles.PonerPeso(i, texto, e, z);
     DatosPantalla& d = Pantalla;
     if (d.Vacio(Campo::Pes) && p == PlataformaEnOperacion) d.setTexto(Campo::Peso_A, n ? QString() : texto);

@@ -45,12 +45,24 @@ public:
         float camion = 0, camion2 = 0; // left of the entry's and of the exit's truck
     };
 
+    // The text of the weight a platform last published and what it was formatted with: an
+    // indicator repeats the same weight many times a second, and formatting it is the dearest
+    // part of taking a reading.
+    struct PesoEscrito {
+        bool valido = false;
+        uint32_t peso = 0; // the float's bits: 0 and -0 are told apart
+        int16_t decimales = 0;
+        QChar decimal, miles;
+        QString texto;
+    };
+
     // What changed: a panel (its index), or the rest of the screen's state (-1).
     using Observador = std::function<void(int16_t i)>;
 
     std::array<Panel, kPaneles> Paneles{};
     std::array<bool, 8> EstableAnterior{}, CeroAnterior{};
     std::array<bool, 8> Interruptor{}; // on state of each platform's switch
+    std::array<PesoEscrito, 8> PesosEscritos{}; // by platform
     bool CambiandoInterruptor = false; // the screen itself sets a switch
     bool DestelloPeso = false;
     QString EtiquetaUDP = QStringLiteral("NO"); // "NO", or "SÍ " and the blink digit

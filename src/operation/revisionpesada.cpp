@@ -87,10 +87,7 @@ void NucleoOperativa::EscribirCorreccion() {
         try {
             dao::Transaction t(dao::DBEngine::Workspaces(0));
             dao::Recordset rs =
-                c->transito
-                    ? Almacen.Base().OpenRecordset(QStringLiteral("SELECT * FROM TRANSITO WHERE IDENTI = ?"),
-                                                   dao::dbOpenDynaset, {Variant(c->id)})
-                    : filaPesada(Almacen.Base(), c->id);
+                c->transito ? Almacen.RecordsetTransito(c->id) : filaPesada(Almacen.Base(), c->id);
             // gone meanwhile (another station): the engine's refusal is shown, nothing written
             if (rs.Eof()) throw dao::DaoError::make(dao::errNoCurrentRecord);
             if (c->respuesta == 4) {
