@@ -315,9 +315,15 @@ void Connection::beginWorkspaceLevel(bool durable) {
     // In WAL mode, synchronous=NORMAL commits without syncing the log; the next durable commit
     // or checkpoint syncs it with everything before it. The engine takes the setting only
     // outside its transactions, so it is chosen when the outermost level begins.
-    if (m_wsDepth == 0 && !durable && sqlite3_get_autocommit(m_db)) {
-        execCached(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        m_deferred = true;
+    if (m_wsDepth == 0 && sqlite3_get_autocommit(m_db)) {
+        if (!durable) {
+            execCached(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            m_deferred = true;
+        } else if (m_deferred) {
+            // the end of the last deferred transaction could not put it back
+            execCached(QStringLiteral("PRAGMA synchronous=FULL"));
+            m_deferred = false;
+        }
     }
     if (m_wsWriting) execCached(QStringLiteral("SAVEPOINT ") + workspaceSavepoint(m_wsDepth + 1));
     ++m_wsDepth;
@@ -325,8 +331,9 @@ void Connection::beginWorkspaceLevel(bool durable) {
 
 void Connection::endOfOutermostLevel() {
     if (m_wsDepth != 0 || !m_deferred || !sqlite3_get_autocommit(m_db)) return;
-    m_deferred = false;
+    // kept until it took, so that the next level's end tries again
     execCached(QStringLiteral("PRAGMA synchronous=FULL"));
+    m_deferred = false;
 }
 
 void Connection::commitWorkspaceLevel() {
