@@ -186,7 +186,7 @@ private:
     void ticket(bool salida) {
         if (n().FaseOperacion != Fase::EsperandoImpresion) return;
         ciclos(1);
-        const quint32 r = m_rng.bounded(12);
+        const quint32 r = salida && m_forzarReintento ? 2 : m_rng.bounded(12);
         if (r < 2) {
             for (int s = 0; s <= General().TiempoImprimir; ++s)
                 n().secondTick();
@@ -265,7 +265,7 @@ private:
         pl().pesar(peso);
         if (!reanudada) n().RefresPlataforma(true, false, false, peso, 0);
         if (!n().IniciarOperacion(TipoOperacion::Salida)) return;
-        n().ImprimirTicket = m_rng.bounded(3) == 0;
+        n().ImprimirTicket = m_forzarReintento || m_rng.bounded(3) == 0;
         pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoSalida : FaseImpresion::Impreso;
         if (cancelarAntes()) {
             n().Cancela();
@@ -279,8 +279,9 @@ private:
         }
         avanzarSalida();
         // a ticket that failed: exit pressed again, the truck still on the platform
-        if (m_fallo && n().FaseOperacion == Fase::Preparada && m_rng.bounded(3) != 0) {
+        if (m_fallo && n().FaseOperacion == Fase::Preparada && (m_forzarReintento || m_rng.bounded(3) != 0)) {
             Anotar(QStringLiteral("P retry"));
+            m_forzarReintento = false;
             m_fallo = false;
             if (!n().IniciarOperacion(TipoOperacion::Salida)) return;
             n().ImprimirTicket = m_rng.bounded(3) == 0;
@@ -385,6 +386,9 @@ private:
     std::unique_ptr<NucleoOperativa> m_n;
     int m_ultimo = 0;
     bool m_fallo = false; // the last ticket failed
+    // The first exit that prints fails its ticket and is retried, so that every run that goes
+    // as far as an exit (the last run to its end among them) takes that rare path.
+    bool m_forzarReintento = true;
 };
 
 // Settings and platforms as the station starts with them.
