@@ -186,7 +186,13 @@ void StoredValue::assign(sqlite3_value* v) {
 }
 void StoredValue::assignText(QStringView text) {
     m_type = SQLITE_TEXT;
-    m_bytes.resize(static_cast<size_t>(text.size()) * 3);
+    // Most keys are plain ASCII: their UTF-8 is their characters.
+    const qsizetype n = text.size();
+    m_bytes.resize(static_cast<size_t>(n));
+    qsizetype i = 0;
+    for (; i < n && text[i].unicode() < 0x80; ++i) m_bytes[static_cast<size_t>(i)] = static_cast<char>(text[i].unicode());
+    if (i == n) return;
+    m_bytes.resize(static_cast<size_t>(n) * 3);
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     char* end = utf8.appendToBuffer(m_bytes.data(), text);
     m_bytes.resize(static_cast<size_t>(end - m_bytes.data()));
