@@ -214,7 +214,11 @@ private:
     std::vector<Bound> m_bounds; // the key values of the search being run
     bool m_deleted = false;
     bool m_used = false; // counted among the table's users
-    QHash<quint64, QString> m_searches; // statements of the current index's searches
+    struct Search {
+        QString sql;
+        Connection::CacheHold hold;
+    };
+    QHash<quint64, Search> m_searches; // statements of the current index's searches
 };
 
 // The rows of a query, read as they are needed; shared by a dynaset and its clones.

@@ -118,9 +118,9 @@ bool TableCursor::runFind(quint64 key, const Where& where, const std::vector<Bou
             if (!w.isEmpty()) sql += '(' + w + ')';
         }
         sql += orderBy(backward) + QStringLiteral(" LIMIT 1");
-        it = m_searches.insert(key, sql);
+        it = m_searches.insert(key, Search{sql, {}});
     }
-    Connection::Statement s = conn().prepare(*it);
+    Connection::Statement s = conn().prepare(it->sql, it->hold);
     const int count = sqlite3_bind_parameter_count(s);
     for (int i = 0; i < static_cast<int>(binds.size()) && i < count; ++i) binds[i].bind(s, i + 1);
     if (!s.step()) return false;

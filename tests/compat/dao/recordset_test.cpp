@@ -427,3 +427,29 @@ TEST_F(RecordsetTest, AFieldReadAfterASeekIsReadAsAQueryReadsIt) {
         table.CancelUpdate();
     }
 }
+
+// A recordset keeps finding its searches' statements while the connection drops statements
+// from its cache: when it is full, and when the design of the file changes.
+TEST_F(RecordsetTest, SeeksGoOnWhileTheStatementCacheIsEmptied) {
+    makeCustomers();
+    for (int i = 1; i <= 3; ++i) addCustomer(i, QString("N%1").arg(i));
+    dao::Recordset rs = db.OpenRecordset("CLIENTE");
+    rs.setIndex("CODCLI");
+    const auto seeks = [&](const char* after) {
+        for (int k : {2, 3, 1}) {
+            rs.Seek(">=", k);
+            ASSERT_FALSE(rs.NoMatch()) << after;
+            EXPECT_EQ(rs.Value("NOMCLI").toString(), QString("N%1").arg(k)) << after;
+        }
+        rs.Seek("=", 4);
+        EXPECT_TRUE(rs.NoMatch()) << after;
+    };
+    seeks("first");
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(db.OpenRecordset(QString("SELECT %1 FROM CLIENTE").arg(i), dao::dbOpenSnapshot).Value(0).toLong(), i);
+    seeks("after the cache was full");
+    dao::TableDef td = db.CreateTableDef("OTRA");
+    td.Fields().Append(td.CreateField("A", dao::dbLong));
+    db.TableDefs().Append(td);
+    seeks("after a change of design");
+}
