@@ -7,20 +7,23 @@
 // Release, instructions counted with callgrind for the seek loop alone (the file's set-up
 // and the keys taken off):
 //   before: layer 7,169 M, raw 6,464 M: 1.109
-//   after:  layer 6,247 M, raw 6,008 M: 1.040 (against the raw side as it was: 0.966)
+//   after:  layer 6,187 M, raw 6,008 M: 1.030 (against the raw side as it was: 0.957)
 // The layer now keeps the record found as stored and makes a field's value when it is read,
-// and binds a text key from room of its own. The raw side was made to do the same work: it
-// opens its connection as the layer does (without the engine's mutexes, -280 M) and takes
-// the record found out as stored, making a value only of the field read, instead of making
-// strings of four fields the caller never reads (-175 M).
-// CPU time, ms for the 300,000 seeks, layer/raw pairs run one after the other (load average
-// 2 to 6 on 8 cores shared with other builds):
-//   before: 824/793
-//   after:  759/689 884/677 778/671 738/688 739/676 772/687 813/716 859/716 803/773
-//           882/734 807/741 748/711 734/691 826/705; ratios 1.04 to 1.31, median 1.11.
-// The CPU ratio stays above the instruction ratio: by callgrind's cache model the layer's
-// code, run between the engine's, costs 83 M more first-level instruction-cache misses
-// (209 M against 126 M) and 10 M more data-cache misses.
+// binds a text key from room of its own, and a search holds its statement's cache entry.
+// The raw side was made to do the same work: it opens its connection as the layer does
+// (without the engine's mutexes, about -280 M) and takes the record found out as stored, making a
+// value only of the field read, instead of making strings of four fields the caller never
+// reads (about -175 M; -455 M in all).
+// CPU time, ms for the 300,000 seeks, layer/raw, the programs before and after run in turn
+// (load average 1 to 3 on 8 shared cores):
+//   before: 885/749 883/761 813/780 807/714 781/711 923/712 778/682: median 1.14
+//   after:  1148/867 862/843 741/704 699/671 714/794 679/662 699/673: median 1.04
+// and after alone (load average 1): 701/661 676/650 667/648 685/636 661/633 662/634
+// 666/637 665/632 654/634 651/630: 1.03 to 1.08, median 1.04.
+// By callgrind's cache model the layer's code, run between the engine's, still costs more
+// first-level instruction-cache misses than the raw loop (209 M against 126 M, counted
+// before the search held its cache entry).
+
 #include "compat/dao/dao.h"
 #include "data/esquema.h"
 
