@@ -2,6 +2,28 @@
 // layout (same collation, WAL, synchronous=FULL): a 40-field weighings table filled with
 // 100,000 rows in one transaction, 10,000 single-row transactions, and 100,000 seeks on
 // a name index.
+//
+// Seek (3 x 100,000 seeks ">=" on the name index, each followed by reading one field),
+// Release, instructions counted with callgrind for the seek loop alone (the file's set-up
+// and the keys taken off):
+//   before: layer 7,169 M, raw 6,464 M: 1.109
+//   after:  layer 6,187 M, raw 6,008 M: 1.030 (against the raw side as it was: 0.957)
+// The layer now keeps the record found as stored and makes a field's value when it is read,
+// binds a text key from room of its own, and a search holds its statement's cache entry.
+// The raw side was made to do the same work: it opens its connection as the layer does
+// (without the engine's mutexes, about -280 M) and takes the record found out as stored, making a
+// value only of the field read, instead of making strings of four fields the caller never
+// reads (about -175 M; -455 M in all).
+// CPU time, ms for the 300,000 seeks, layer/raw, the programs before and after run in turn
+// (load average 1 to 3 on 8 shared cores):
+//   before: 885/749 883/761 813/780 807/714 781/711 923/712 778/682: median 1.14
+//   after:  1148/867 862/843 741/704 699/671 714/794 679/662 699/673: median 1.04
+// and after alone (load average 1): 701/661 676/650 667/648 685/636 661/633 662/634
+// 666/637 665/632 654/634 651/630: 1.03 to 1.08, median 1.04.
+// By callgrind's cache model the layer's code, run between the engine's, still costs more
+// first-level instruction-cache misses than the raw loop (209 M against 126 M, counted
+// before the search held its cache entry).
+
 #include "compat/dao/dao.h"
 #include "data/esquema.h"
 
@@ -11,6 +33,7 @@
 
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using trebuc::Variant;
@@ -111,11 +134,12 @@ std::vector<QString> seekKeys() {
     return keys;
 }
 
-// Raw side: a connection with the same settings and the layer's collation.
+// Raw side: a connection with the same settings and the layer's collation (the layer's
+// connection is used by one thread at a time, so neither takes the engine's mutexes).
 struct Raw {
     sqlite3* db = nullptr;
     explicit Raw(const QString& path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         dao::JetCollation::install(db);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
@@ -250,7 +274,7 @@ void BM_Seek100k_Dao(benchmark::State& state) {
     qint64 found = 0;
     for (auto _ : state) {
         for (const QString& k : keys) {
-            rs.Seek(">=", Variant(k));
+            rs.Seek(QStringLiteral(">="), Variant(k));
             if (!rs.NoMatch()) found += rs.Value(0).toLong();
         }
     }
@@ -270,16 +294,31 @@ void BM_Seek100k_Raw(benchmark::State& state) {
                        "SELECT rowid, CODCLI, NOMCLI, DIRCLI1, DIRCLI2, NIFCLI FROM CLIENTE WHERE NOMCLI >= ?1 "
                        "ORDER BY NOMCLI, rowid LIMIT 1",
                        -1, &s, nullptr);
+    // The record found is taken out as stored (as the layer keeps it for the reads that
+    // follow) and the field the caller reads is turned into its value.
+    struct Stored {
+        int type = SQLITE_NULL;
+        sqlite3_int64 integer = 0;
+        double real = 0;
+        std::string bytes;
+    };
+    std::vector<Stored> row(6);
     qint64 found = 0;
     for (auto _ : state) {
         for (const QString& k : keys) {
             const QByteArray b = k.toUtf8();
             sqlite3_bind_text(s, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(s) == SQLITE_ROW) {
-                found += sqlite3_column_int(s, 1);
-                for (int c = 2; c <= 5; ++c)
-                    benchmark::DoNotOptimize(QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c)));
+                for (int c = 0; c < 6; ++c) {
+                    Stored& v = row[c];
+                    v.type = sqlite3_column_type(s, c);
+                    if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(s, c);
+                    else if (v.type == SQLITE_FLOAT) v.real = sqlite3_column_double(s, c);
+                    else if (v.type == SQLITE_TEXT)
+                        v.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                       size_t(sqlite3_column_bytes(s, c)));
+                }
+                found += int32_t(row[1].integer);
             }
             sqlite3_reset(s);
         }

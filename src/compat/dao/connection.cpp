@@ -121,6 +121,7 @@ Connection::Statement Connection::prepare(const QString& sql) {
     sqlite3_stmt* s = prepareOwn(sql);
     if (it != m_cache.end()) return Statement(this, s, nullptr); // the cached one is busy
     if (m_cache.size() >= kCacheLimit) {
+        ++m_cacheGeneration;
         for (auto c = m_cache.begin(); c != m_cache.end();) {
             if (!c->second.inUse) {
                 sqlite3_finalize(c->second.stmt);
@@ -133,6 +134,17 @@ Connection::Statement Connection::prepare(const QString& sql) {
     Statement::Cached& cached = m_cache[sql];
     cached = Statement::Cached{s, true};
     return Statement(this, s, &cached);
+}
+
+Connection::Statement Connection::prepare(const QString& sql, CacheHold& hold) {
+    if (hold.entry && hold.generation == m_cacheGeneration && !hold.entry->inUse) {
+        hold.entry->inUse = true;
+        return Statement(this, hold.entry->stmt, hold.entry);
+    }
+    Statement s = prepare(sql);
+    hold.entry = s.cacheEntry();
+    hold.generation = m_cacheGeneration;
+    return s;
 }
 
 sqlite3_stmt* Connection::prepareOwn(const QString& sql) {
@@ -435,6 +447,7 @@ QStringList Connection::names(const QString& type) {
 void Connection::schemaChanged() {
     m_schemas.clear();
     m_schemaVersion = -1;
+    ++m_cacheGeneration;
     for (auto c = m_cache.begin(); c != m_cache.end();) {
         if (!c->second.inUse) {
             sqlite3_finalize(c->second.stmt);

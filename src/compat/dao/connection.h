@@ -51,6 +51,7 @@ public:
         Statement& operator=(Statement&& o) noexcept;
         ~Statement() { release(); }
         sqlite3_stmt* get() const { return m_stmt; }
+        Cached* cacheEntry() const { return m_cached; }
         operator sqlite3_stmt*() const { return m_stmt; }
         // Steps once: true for a row, false when done; raises the engine's error.
         bool step();
@@ -64,6 +65,13 @@ public:
 
     // SQL in SQLite's dialect; raises on a preparation error; more than one statement is 3142.
     Statement prepare(const QString& sql);
+    // A caller's hold on the cache entry of a statement it runs again and again: it finds the
+    // statement without looking its text up, for as long as the cache has dropped nothing.
+    struct CacheHold {
+        Statement::Cached* entry = nullptr;
+        quint64 generation = 0;
+    };
+    Statement prepare(const QString& sql, CacheHold& hold);
     // An uncached statement the caller finalizes.
     sqlite3_stmt* prepareOwn(const QString& sql);
     void exec(const QString& sql);
@@ -141,6 +149,7 @@ private:
     // Entries keep their place while others come and go, so a statement in use holds its own
     // entry; one in use is never dropped.
     std::unordered_map<QString, Statement::Cached, TextHash> m_cache;
+    quint64 m_cacheGeneration = 1; // counts the times entries were dropped
     QList<LiveCursor*> m_live;
     QHash<QString, int> m_tableUsers;
     QHash<QString, std::shared_ptr<const TableSchema>> m_schemas;

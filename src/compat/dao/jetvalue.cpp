@@ -116,6 +116,19 @@ struct ValueGet {
     }
 };
 
+// A value taken out of a row; the conversions a read may ask for are only those that
+// readsAsStored lets through (a number as a number, text as text).
+struct StoredGet {
+    qint64 i;
+    double d;
+    const char* p;
+    int n;
+    int storage;
+    sqlite3_int64 asInt() const { return i; }
+    double asDouble() const { return storage == SQLITE_INTEGER ? static_cast<double>(i) : d; }
+    QString asText() const { return QString::fromUtf8(p, n); }
+};
+
 } // namespace
 
 QString JetValue::isoDate(const QDateTime& value) {
@@ -230,6 +243,21 @@ Variant JetValue::column(sqlite3_stmt* stmt, int col, int16_t type) {
 }
 
 Variant JetValue::value(sqlite3_value* v, int16_t type) { return typed(sqlite3_value_type(v), type, ValueGet{v}); }
+
+bool JetValue::readsAsStored(int storage, int16_t type) {
+    switch (storage) {
+    case SQLITE_NULL:
+    case SQLITE_TEXT: return true;
+    // A number read as text takes the engine's own formatting.
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return type != dbText && type != dbMemo;
+    default: return false; // a blob read as a number is parsed by the engine
+    }
+}
+
+Variant JetValue::stored(int storage, qint64 integer, double real, const char* bytes, int size, int16_t type) {
+    return typed(storage, type, StoredGet{integer, real, bytes, size, storage});
+}
 
 void JetValue::result(sqlite3_context* ctx, const Variant& v) {
     switch (v.type()) {

@@ -30,6 +30,11 @@ public:
     // integer as Long, a real as Double, ISO date text as a Date, other text as String).
     static trebuc::Variant column(sqlite3_stmt* stmt, int col, int16_t type);
     static trebuc::Variant value(sqlite3_value* v, int16_t type = 0);
+    // The same for a value already taken out of a row: its storage class (SQLITE_*), its
+    // number and its UTF-8 bytes. Only for what reads without the engine's own conversions
+    // (see readsAsStored); anything else must be read from the statement.
+    static trebuc::Variant stored(int storage, qint64 integer, double real, const char* bytes, int size, int16_t type);
+    static bool readsAsStored(int storage, int16_t type);
     // Sets the result of an SQL function.
     static void result(sqlite3_context* ctx, const trebuc::Variant& v);
 };

@@ -74,7 +74,10 @@ Recordset Recordset::Clone() const {
 void Recordset::Requery() { c().requery(); }
 QString Recordset::Index() const { return c().index(); }
 void Recordset::setIndex(const QString& name) { c().setIndex(name); }
-void Recordset::Seek(const QString& comparison, const trebuc::VariantList& keys) { c().seek(comparison, keys); }
+void Recordset::Seek(const QString& comparison, const trebuc::VariantList& keys) {
+    c().seek(comparison, keys.constData(), static_cast<int>(keys.size()));
+}
+void Recordset::Seek(const QString& comparison, const Variant& key) { c().seek(comparison, &key, 1); }
 void Recordset::AddNew() { c().addNew(); }
 void Recordset::Edit() { c().edit(); }
 qint64 Recordset::Update() { return c().update(); }

@@ -65,7 +65,7 @@ public:
     QString Index() const;
     void setIndex(const QString& name);
     void Seek(const QString& comparison, const trebuc::VariantList& keys);
-    void Seek(const QString& comparison, const trebuc::Variant& key) { Seek(comparison, trebuc::VariantList{key}); }
+    void Seek(const QString& comparison, const trebuc::Variant& key);
 
     void AddNew();
     void Edit();

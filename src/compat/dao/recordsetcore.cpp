@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QStringEncoder>
+
 namespace dao::detail {
 
 using trebuc::Variant;
@@ -83,7 +85,7 @@ Variant RecordsetCore::value(int i) const {
     checkOpen();
     if (i < 0 || i >= m_cols.size()) throw DaoError::make(errItemNotFound, QString::number(i));
     if (m_editMode != dbEditNone) return m_buffer[i];
-    return currentRow()[i];
+    return currentValue(i);
 }
 
 void RecordsetCore::setValue(int i, const Variant& v) {
@@ -166,7 +168,7 @@ void RecordsetCore::close() {
 
 QString RecordsetCore::index() const { throw DaoError::make(errNotSupported); }
 void RecordsetCore::setIndex(const QString&) { throw DaoError::make(errNotSupported); }
-void RecordsetCore::seek(const QString&, const trebuc::VariantList&) { throw DaoError::make(errNotSupported); }
+void RecordsetCore::seek(const QString&, const Variant*, int) { throw DaoError::make(errNotSupported); }
 
 void StoredValue::assign(sqlite3_value* v) {
     m_type = sqlite3_value_type(v);
@@ -182,16 +184,46 @@ void StoredValue::assign(sqlite3_value* v) {
     default: break;
     }
 }
+void StoredValue::assignText(QStringView text) {
+    m_type = SQLITE_TEXT;
+    // Most keys are plain ASCII: their UTF-8 is their characters.
+    const qsizetype n = text.size();
+    m_bytes.resize(static_cast<size_t>(n));
+    qsizetype i = 0;
+    for (; i < n && text[i].unicode() < 0x80; ++i) m_bytes[static_cast<size_t>(i)] = static_cast<char>(text[i].unicode());
+    if (i == n) return;
+    m_bytes.resize(static_cast<size_t>(n) * 3);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char* end = utf8.appendToBuffer(m_bytes.data(), text);
+    m_bytes.resize(static_cast<size_t>(end - m_bytes.data()));
+}
+
 bool StoredValue::isNull() const { return m_type == SQLITE_NULL; }
-void StoredValue::bind(sqlite3_stmt* s, int index) const {
-    const int n = static_cast<int>(m_bytes.size());
-    switch (m_type) {
-    case SQLITE_INTEGER: sqlite3_bind_int64(s, index, m_int); break;
-    case SQLITE_FLOAT: sqlite3_bind_double(s, index, m_real); break;
-    case SQLITE_TEXT: sqlite3_bind_text(s, index, m_bytes.data(), n, SQLITE_TRANSIENT); break;
-    case SQLITE_BLOB: sqlite3_bind_blob(s, index, m_bytes.data(), n, SQLITE_TRANSIENT); break;
+
+namespace {
+void bindStored(sqlite3_stmt* s, int index, int type, qint64 i, double d, const std::string& bytes,
+                void (*lifetime)(void*)) {
+    const int n = static_cast<int>(bytes.size());
+    switch (type) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(s, index, i); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(s, index, d); break;
+    case SQLITE_TEXT: sqlite3_bind_text(s, index, bytes.data(), n, lifetime); break;
+    case SQLITE_BLOB: sqlite3_bind_blob(s, index, bytes.data(), n, lifetime); break;
     default: sqlite3_bind_null(s, index); break;
     }
+}
+} // namespace
+
+void StoredValue::bind(sqlite3_stmt* s, int index) const {
+    bindStored(s, index, m_type, m_int, m_real, m_bytes, SQLITE_TRANSIENT);
+}
+
+void StoredValue::bindInPlace(sqlite3_stmt* s, int index) const {
+    bindStored(s, index, m_type, m_int, m_real, m_bytes, SQLITE_STATIC);
+}
+
+Variant StoredValue::read(int16_t type) const {
+    return JetValue::stored(m_type, m_int, m_real, m_bytes.data(), static_cast<int>(m_bytes.size()), type);
 }
 
 } // namespace dao::detail

@@ -74,11 +74,13 @@ public:
     virtual void deleteCurrent() = 0;
     virtual QString index() const;
     virtual void setIndex(const QString& name);
-    virtual void seek(const QString& comparison, const trebuc::VariantList& keys);
+    virtual void seek(const QString& comparison, const trebuc::Variant* keys, int count);
 
 protected:
     // The values of the current record; raises 3021 or 3167.
     virtual const QVector<trebuc::Variant>& currentRow() const = 0;
+    // One value of the current record (a cursor may read just that one).
+    virtual trebuc::Variant currentValue(int ordinal) const { return currentRow()[ordinal]; }
     // Stores the edit buffer (the touched values) as a new record; returns its row id and
     // sets m_lastModified.
     virtual qint64 insertRow() = 0;
@@ -116,8 +118,15 @@ private:
 class StoredValue {
 public:
     void assign(sqlite3_value* v);
+    // Text in its stored form (UTF-8).
+    void assignText(QStringView text);
     bool isNull() const;
+    // The bytes are bound in place: they must outlive the statement's run.
     void bind(sqlite3_stmt* s, int index) const;
+    void bindInPlace(sqlite3_stmt* s, int index) const;
+    // The value read as a field of that DAO type (only where JetValue::readsAsStored).
+    trebuc::Variant read(int16_t type) const;
+    int storage() const { return m_type; }
 
 private:
     int m_type = 5; // SQLITE_NULL (sqlite3.h stays out of this header)
@@ -130,9 +139,10 @@ class TableCursor : public RecordsetCore {
 public:
     // A bound value of a search: a stored key, a value the caller gave, or a row id.
     struct Bound {
-        enum Kind { Stored, Given, RowId } kind = Given;
-        StoredValue stored;
+        enum Kind { Stored, Given, GivenText, RowId } kind = Given;
+        const StoredValue* stored = nullptr; // Stored: a key of the current record
         trebuc::Variant given;
+        StoredValue text; // GivenText: a text key in its stored form
         qint64 rowid = 0;
         bool isNull() const;
         void bind(sqlite3_stmt* s, int index) const;
@@ -156,10 +166,11 @@ public:
     void deleteCurrent() override;
     QString index() const override { return m_hasIndex ? m_index.name : QString(); }
     void setIndex(const QString& name) override;
-    void seek(const QString& comparison, const trebuc::VariantList& keys) override;
+    void seek(const QString& comparison, const trebuc::Variant* keys, int count) override;
 
 protected:
     const QVector<trebuc::Variant>& currentRow() const override;
+    trebuc::Variant currentValue(int ordinal) const override;
     qint64 insertRow() override;
     qint64 updateRow() override;
 
@@ -179,7 +190,9 @@ private:
     bool runFind(quint64 key, const Where& where, const std::vector<Bound>& binds, bool backward);
     void loadRow(sqlite3_stmt* s);
     bool refetch(qint64 rowid);
-    std::vector<Bound> currentKey() const;
+    // The key of the current record, to search from (kept in m_bounds).
+    const std::vector<Bound>& currentKey();
+    void checkRow() const;
     QString filter() const;
     QString orderBy(bool backward) const;
     void moveEnd(bool last);
@@ -193,11 +206,19 @@ private:
     QVector<int> m_keyOrdinals; // column of each index field
     Position m_pos = NoRow;
     qint64 m_rowid = 0;
-    QVector<trebuc::Variant> m_row;
-    std::vector<StoredValue> m_rawKey; // the index's fields of the current record
+    // The current record as it was read, each field turned into a Variant only when it is
+    // first asked for (most reads after a seek want one or two fields).
+    std::vector<StoredValue> m_stored;
+    mutable QVector<trebuc::Variant> m_row;
+    mutable std::vector<bool> m_ready; // m_row[i] holds the field's value
+    std::vector<Bound> m_bounds; // the key values of the search being run
     bool m_deleted = false;
     bool m_used = false; // counted among the table's users
-    QHash<quint64, QString> m_searches; // statements of the current index's searches
+    struct Search {
+        QString sql;
+        Connection::CacheHold hold;
+    };
+    QHash<quint64, Search> m_searches; // statements of the current index's searches
 };
 
 // The rows of a query, read as they are needed; shared by a dynaset and its clones.

@@ -16,8 +16,9 @@ const QString kRowid = QStringLiteral("rowid");
 
 bool TableCursor::Bound::isNull() const {
     switch (kind) {
-    case Stored: return stored.isNull();
+    case Stored: return stored->isNull();
     case Given: return given.isNull() || given.isEmpty();
+    case GivenText:
     case RowId: return false;
     }
     return false;
@@ -25,8 +26,10 @@ bool TableCursor::Bound::isNull() const {
 
 void TableCursor::Bound::bind(sqlite3_stmt* s, int index) const {
     switch (kind) {
-    case Stored: stored.bind(s, index); break;
+    // A key of the current record is copied: reading the next record replaces it.
+    case Stored: stored->bind(s, index); break;
     case Given: JetValue::bind(s, index, given); break;
+    case GivenText: text.bindInPlace(s, index); break;
     case RowId: sqlite3_bind_int64(s, index, rowid); break;
     }
 }
@@ -85,10 +88,19 @@ QString TableCursor::orderBy(bool backward) const {
 
 void TableCursor::loadRow(sqlite3_stmt* s) {
     m_rowid = sqlite3_column_int64(s, 0);
-    m_row.resize(m_cols.size());
-    for (int i = 0; i < m_cols.size(); ++i) m_row[i] = JetValue::column(s, i + 1, m_cols[i].type);
-    m_rawKey.resize(m_keyOrdinals.size());
-    for (int i = 0; i < m_keyOrdinals.size(); ++i) m_rawKey[i].assign(sqlite3_column_value(s, m_keyOrdinals[i] + 1));
+    const int n = static_cast<int>(m_cols.size());
+    m_stored.resize(static_cast<size_t>(n));
+    m_row.resize(n);
+    m_ready.assign(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) {
+        StoredValue& v = m_stored[static_cast<size_t>(i)];
+        v.assign(sqlite3_column_value(s, i + 1));
+        // What only the engine converts is read now, while the statement has it.
+        if (!JetValue::readsAsStored(v.storage(), m_cols[i].type)) {
+            m_row[i] = JetValue::column(s, i + 1, m_cols[i].type);
+            m_ready[static_cast<size_t>(i)] = true;
+        }
+    }
     m_pos = AtRow;
     m_deleted = false;
 }
@@ -106,9 +118,9 @@ bool TableCursor::runFind(quint64 key, const Where& where, const std::vector<Bou
             if (!w.isEmpty()) sql += '(' + w + ')';
         }
         sql += orderBy(backward) + QStringLiteral(" LIMIT 1");
-        it = m_searches.insert(key, sql);
+        it = m_searches.insert(key, Search{sql, {}});
     }
-    Connection::Statement s = conn().prepare(*it);
+    Connection::Statement s = conn().prepare(it->sql, it->hold);
     const int count = sqlite3_bind_parameter_count(s);
     for (int i = 0; i < static_cast<int>(binds.size()) && i < count; ++i) binds[i].bind(s, i + 1);
     if (!s.step()) return false;
@@ -212,19 +224,16 @@ bool TableCursor::findEqual(const std::vector<Bound>& keys) {
         keys, false);
 }
 
-std::vector<TableCursor::Bound> TableCursor::currentKey() const {
-    std::vector<Bound> key;
-    for (const StoredValue& v : m_rawKey) {
-        Bound b;
-        b.kind = Bound::Stored;
-        b.stored = v;
-        key.push_back(b);
+const std::vector<TableCursor::Bound>& TableCursor::currentKey() {
+    const size_t n = static_cast<size_t>(m_keyOrdinals.size());
+    m_bounds.resize(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        m_bounds[i].kind = Bound::Stored;
+        m_bounds[i].stored = &m_stored[static_cast<size_t>(m_keyOrdinals[static_cast<qsizetype>(i)])];
     }
-    Bound r;
-    r.kind = Bound::RowId;
-    r.rowid = m_rowid;
-    key.push_back(r);
-    return key;
+    m_bounds[n].kind = Bound::RowId;
+    m_bounds[n].rowid = m_rowid;
+    return m_bounds;
 }
 
 void TableCursor::moveEnd(bool last) {
@@ -285,7 +294,7 @@ int32_t TableCursor::recordCount() {
 
 qint64 TableCursor::bookmark() const {
     checkOpen();
-    currentRow();
+    checkRow();
     return m_rowid;
 }
 
@@ -344,28 +353,33 @@ void TableCursor::setIndex(const QString& name) {
     moveEnd(false);
 }
 
-void TableCursor::seek(const QString& comparison, const trebuc::VariantList& keys) {
+void TableCursor::seek(const QString& comparison, const Variant* keys, int count) {
     checkOpen();
     dropEdit();
     if (!m_hasIndex) throw DaoError::make(errNoCurrentIndex);
-    if (keys.isEmpty() || keys.size() > m_index.fields.size()) throw DaoError::make(errInvalidArgument);
-    std::vector<Bound> bound;
-    for (int i = 0; i < keys.size(); ++i) {
-        Bound b;
+    if (count <= 0 || count > m_index.fields.size()) throw DaoError::make(errInvalidArgument);
+    m_bounds.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Bound& b = m_bounds[static_cast<size_t>(i)];
         try {
             b.given = JetValue::coerce(keys[i], m_cols[m_keyOrdinals[i]].type);
         } catch (const DaoError&) {
             throw DaoError::make(errTypeMismatch);
         }
-        bound.push_back(b);
+        b.kind = Bound::Given;
+        if (b.given.type() == Variant::Type::String) {
+            b.kind = Bound::GivenText;
+            b.text.assignText(b.given.toString());
+        }
     }
-    const QString op = comparison.trimmed();
+    const std::vector<Bound>& bound = m_bounds;
+    const QStringView op = QStringView(comparison).trimmed();
     bool found;
-    if (op == QLatin1String("=")) found = findEqual(bound);
-    else if (op == QLatin1String(">=")) found = findFrom(false, bound, true);
-    else if (op == QLatin1String(">")) found = findFrom(false, bound, false);
-    else if (op == QLatin1String("<=")) found = findFrom(true, bound, true);
-    else if (op == QLatin1String("<")) found = findFrom(true, bound, false);
+    if (op == u"=") found = findEqual(bound);
+    else if (op == u">=") found = findFrom(false, bound, true);
+    else if (op == u">") found = findFrom(false, bound, false);
+    else if (op == u"<=") found = findFrom(true, bound, true);
+    else if (op == u"<") found = findFrom(true, bound, false);
     else throw DaoError::make(errInvalidArgument);
     m_noMatch = !found;
     if (!found) {
@@ -374,10 +388,28 @@ void TableCursor::seek(const QString& comparison, const trebuc::VariantList& key
     }
 }
 
-const QVector<Variant>& TableCursor::currentRow() const {
+void TableCursor::checkRow() const {
     if (m_pos != AtRow) throw DaoError::make(errNoCurrentRecord);
     if (m_deleted) throw DaoError::make(errRecordDeleted);
+}
+
+const QVector<Variant>& TableCursor::currentRow() const {
+    checkRow();
+    for (int i = 0; i < m_row.size(); ++i)
+        if (!m_ready[static_cast<size_t>(i)]) {
+            m_row[i] = m_stored[static_cast<size_t>(i)].read(m_cols[i].type);
+            m_ready[static_cast<size_t>(i)] = true;
+        }
     return m_row;
+}
+
+Variant TableCursor::currentValue(int i) const {
+    checkRow();
+    if (!m_ready[static_cast<size_t>(i)]) {
+        m_row[i] = m_stored[static_cast<size_t>(i)].read(m_cols[i].type);
+        m_ready[static_cast<size_t>(i)] = true;
+    }
+    return m_row[i];
 }
 
 qint64 TableCursor::insertRow() {
@@ -391,7 +423,7 @@ qint64 TableCursor::insertRow() {
 }
 
 qint64 TableCursor::updateRow() {
-    currentRow();
+    checkRow();
     Connection& c = conn();
     m_lastModified = m_rowid;
     if (!m_touched.contains(true)) return m_rowid;
@@ -409,7 +441,7 @@ qint64 TableCursor::updateRow() {
 void TableCursor::deleteCurrent() {
     checkOpen();
     dropEdit();
-    currentRow();
+    checkRow();
     Connection& c = conn();
     c.beforeWrite();
     Connection::Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(q(m_table)));

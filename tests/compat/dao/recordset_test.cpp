@@ -1,6 +1,11 @@
+#include "compat/dao/jetcollation.h"
+#include "compat/dao/jetfunctions.h"
 #include "daofixture.h"
 
+#include <QFile>
 #include <QStringList>
+#include <iterator>
+#include <sqlite3.h>
 
 using RecordsetTest = DaoTest;
 
@@ -325,4 +330,126 @@ TEST_F(RecordsetTest, ClosingADatabaseClosesItsRecordsets) {
     other.Close();
     EXPECT_EQ(daoError([&] { theirs.MoveFirst(); }), 3420);
     EXPECT_EQ(mine.Value("NOMCLI").toString(), "A");
+}
+
+namespace {
+// Runs SQL on a connection of its own, as another station writing the same file would.
+void otherStation(const QString& path, const char* sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    dao::JetCollation::install(other);
+    dao::JetFunctions::install(other);
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+}
+} // namespace
+
+// The fields of the record a seek found read as they were when it was found, whatever
+// another station does to the record before they are read.
+TEST_F(RecordsetTest, AfterASeekTheFieldsAreThoseOfTheRecordFound) {
+    makeCustomers();
+    addCustomer(1, "GARCIA");
+    addCustomer(2, "LOPEZ");
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    db.Execute("UPDATE CLIENTE SET PRECIO = 2.5, ALTA = ?, ACTIVO = True WHERE CODCLI = 2", {Variant(when)});
+    dao::Recordset rs = db.OpenRecordset("CLIENTE");
+    rs.setIndex("CODCLI");
+    const auto expectFound = [&](const char* after) {
+        ASSERT_FALSE(rs.NoMatch()) << after;
+        EXPECT_EQ(rs.Value("NOMCLI").toString(), "LOPEZ") << after;
+        EXPECT_EQ(rs.Value("PRECIO").toSingle(), 2.5f) << after;
+        EXPECT_EQ(rs.Value("ALTA").toDate(), when) << after;
+        EXPECT_TRUE(rs.Value("ACTIVO").toBool()) << after;
+        EXPECT_EQ(rs.Value("CODCLI").toLong(), 2) << after;
+    };
+    rs.Seek("=", 2);
+    otherStation(path, "UPDATE CLIENTE SET NOMCLI = 'CHANGED', PRECIO = 9, ALTA = NULL, ACTIVO = 0 WHERE CODCLI = 2");
+    expectFound("changed by another station");
+    rs.Seek("=", 2);
+    EXPECT_EQ(rs.Value("NOMCLI").toString(), "CHANGED") << "a new seek reads the record as it is now";
+    otherStation(path, "UPDATE CLIENTE SET NOMCLI = 'LOPEZ', PRECIO = 2.5, ACTIVO = -1 WHERE CODCLI = 2");
+    db.Execute("UPDATE CLIENTE SET ALTA = ? WHERE CODCLI = 2", {Variant(when)});
+    rs.Seek(">", 1);
+    otherStation(path, "DELETE FROM CLIENTE WHERE CODCLI = 2");
+    expectFound("deleted by another station");
+    rs.Edit();
+    rs.setValue("NOMCLI", "X");
+    EXPECT_EQ(daoError([&] { rs.Update(); }), 3167);
+    rs.CancelUpdate();
+    rs.Seek("=", 2);
+    EXPECT_TRUE(rs.NoMatch());
+    rs.Seek("=", 1);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+}
+
+// Each field read after a seek has the type and value a query reads, whatever form the
+// value was stored in (values written by other programs need not match their field's type).
+TEST_F(RecordsetTest, AFieldReadAfterASeekIsReadAsAQueryReadsIt) {
+    dao::TableDef td = db.CreateTableDef("V");
+    const struct {
+        const char* name;
+        int16_t type;
+    } fields[] = {{"K", dao::dbLong},   {"L", dao::dbLong},    {"I", dao::dbInteger}, {"T", dao::dbText},
+                  {"M", dao::dbMemo},   {"D", dao::dbDate},    {"S", dao::dbSingle},  {"X", dao::dbDouble},
+                  {"B", dao::dbBoolean}, {"Y", dao::dbByte},   {"C", dao::dbCurrency}};
+    for (const auto& f : fields) td.Fields().Append(td.CreateField(f.name, f.type, f.type == dao::dbText ? 50 : 0));
+    dao::Index key = td.CreateIndex("K");
+    key.setFields("+K");
+    td.Indexes().Append(key);
+    db.TableDefs().Append(td);
+    // One row per stored form: as the fields store them, numbers held as text, text where
+    // numbers go, reals in whole-number fields, whole numbers in dates, blobs, and Nulls.
+    otherStation(path,
+                 "INSERT INTO V VALUES (1, 7, 3, 'text', 'memo', '2024-01-02 03:04:05', 2.5, 1.25, -1, 200, 12.3456);"
+                 "INSERT INTO V VALUES (2, 'abc', 'x', 12, 34, 'not a date', 'y', 'z', 'w', 'v', 'u');"
+                 "INSERT INTO V VALUES (3, 7.5, 2.5, 12.5, 0.1, 45000, 1e300, 3, 0.5, 2.5, 7);"
+                 "INSERT INTO V VALUES (4, x'41', x'42', x'43', x'44', x'45', x'3132', x'3334', x'31', x'35', x'36');"
+                 "INSERT INTO V VALUES (5, NULL, NULL, NULL, NULL, '2024-01-02', NULL, NULL, NULL, NULL, NULL);"
+                 "INSERT INTO V VALUES (6, 3000000000, 70000, ' ', ' ', 45000.25, -0.0, 9007199254740993, 0, 0, -1);");
+    dao::Recordset table = db.OpenRecordset("V");
+    table.setIndex("K");
+    dao::Recordset query = db.OpenRecordset("SELECT * FROM V ORDER BY K", dao::dbOpenSnapshot);
+    for (int k = 1; !query.Eof(); ++k, query.MoveNext()) {
+        ASSERT_EQ(query.Value("K").toLong(), k);
+        table.Seek("=", k);
+        ASSERT_FALSE(table.NoMatch()) << k;
+        // Read in an order of their own: each field on its own, then the whole record.
+        for (int f = static_cast<int>(std::size(fields)) - 1; f >= 0; --f) {
+            const Variant want = query.Value(f);
+            const Variant got = table.Value(f);
+            EXPECT_EQ(got.type(), want.type()) << "row " << k << " field " << fields[f].name;
+            EXPECT_EQ(got, want) << "row " << k << " field " << fields[f].name;
+        }
+        table.Edit();
+        for (int f = 0; f < static_cast<int>(std::size(fields)); ++f)
+            EXPECT_EQ(table.Value(f), query.Value(f)) << "row " << k << " field " << fields[f].name;
+        table.CancelUpdate();
+    }
+}
+
+// A recordset keeps finding its searches' statements while the connection drops statements
+// from its cache: when it is full, and when the design of the file changes.
+TEST_F(RecordsetTest, SeeksGoOnWhileTheStatementCacheIsEmptied) {
+    makeCustomers();
+    for (int i = 1; i <= 3; ++i) addCustomer(i, QString("N%1").arg(i));
+    dao::Recordset rs = db.OpenRecordset("CLIENTE");
+    rs.setIndex("CODCLI");
+    const auto seeks = [&](const char* after) {
+        for (int k : {2, 3, 1}) {
+            rs.Seek(">=", k);
+            ASSERT_FALSE(rs.NoMatch()) << after;
+            EXPECT_EQ(rs.Value("NOMCLI").toString(), QString("N%1").arg(k)) << after;
+        }
+        rs.Seek("=", 4);
+        EXPECT_TRUE(rs.NoMatch()) << after;
+    };
+    seeks("first");
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(db.OpenRecordset(QString("SELECT %1 FROM CLIENTE").arg(i), dao::dbOpenSnapshot).Value(0).toLong(), i);
+    seeks("after the cache was full");
+    dao::TableDef td = db.CreateTableDef("OTRA");
+    td.Fields().Append(td.CreateField("A", dao::dbLong));
+    db.TableDefs().Append(td);
+    seeks("after a change of design");
 }
