@@ -55,7 +55,9 @@ void QueryModel::setKeys(QList<Variant> keys) {
     endInsertRows();
 }
 
-void QueryModel::setQuery(const RowQuery& query) {
+void QueryModel::setQuery(const RowQuery& query) { build(query, m_firstRows); }
+
+void QueryModel::build(const RowQuery& query, int first) {
     m_slices.stop();
     m_query = query;
     QList<Variant> keys;
@@ -70,9 +72,9 @@ void QueryModel::setQuery(const RowQuery& query) {
             if (it->compare(key, Qt::CaseInsensitive) != 0 && dao::JetSql::isValidName(*it))
                 also = QStringLiteral(", [%1]").arg(*it);
         m_keySql = QStringLiteral("SELECT [%1]%2 FROM (%3)").arg(key, also, query.ordered());
-        if (m_firstRows > 0) {
+        if (first > 0) {
             trebuc::VariantList params = query.params;
-            params << Variant(int32_t(m_firstRows));
+            params << Variant(int32_t(first));
             keys = query.db.ReadColumn(m_keySql + QStringLiteral(" LIMIT ?"), params);
         } else {
             keys = query.db.ReadColumn(m_keySql, query.params);
@@ -81,7 +83,7 @@ void QueryModel::setQuery(const RowQuery& query) {
         setKeys({});
         throw;
     }
-    const bool more = m_firstRows > 0 && keys.size() >= m_firstRows;
+    const bool more = first > 0 && keys.size() >= first;
     setKeys(std::move(keys));
     if (more) m_slices.start();
 }
@@ -99,14 +101,11 @@ void QueryModel::readSlice() {
         return;
     }
     if (keys.isEmpty() || !(keys.first() == m_keys.last())) {
-        const int first = m_firstRows;
-        m_firstRows = 0;
         try {
-            rebuild();
+            build(m_query, 0);
         } catch (const dao::DaoError&) {
             // no rows, as any build the engine refuses
         }
-        m_firstRows = first;
         return;
     }
     keys.removeFirst();

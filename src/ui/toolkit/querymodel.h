@@ -92,6 +92,8 @@ private:
     void readPage(int row) const;
     void forget() const;
     void setKeys(QList<trebuc::Variant> keys);
+    // Reads the query's first keys (all of them when first is 0).
+    void build(const RowQuery& query, int first);
     void readSlice();
 
     QList<Column> m_columns;
