@@ -190,9 +190,12 @@ void ImportacionSocios::Paso(int maxLineas) {
 
     QElapsedTimer reloj;
     reloj.start();
-    // The ticks commit without waiting for the disk; what they wrote goes to it in a tick of its
-    // own, in pieces small enough for one tick.
-    if (dao::DBEngine::Workspaces(0).PagesToSync() >= kPaginasPorVolcado && dao::DBEngine::Workspaces(0).SyncDeferred()) {
+    dao::Workspace& ws = dao::DBEngine::Workspaces(0);
+    // An operation holds its transaction open until its weighing is written: lines stored now
+    // would join it, and its cancel would take them away. The ticks wait for its end. The ticks
+    // commit without waiting for the disk; what they wrote goes to it in a tick of its own, in
+    // pieces small enough for one tick.
+    if (ws.TransactionLevel() > 0 || (ws.PagesToSync() >= kPaginasPorVolcado && ws.SyncDeferred())) {
         m_pasoMasLargo = std::max(m_pasoMasLargo, reloj.elapsed());
         m_enPaso = false;
         m_temporizador.start();

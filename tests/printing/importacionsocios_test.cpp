@@ -120,6 +120,29 @@ TEST_F(ImportacionSociosTest, TheLogGoesToTheDiskInTicksOfItsOwnAndWhollyAtTheEn
     EXPECT_EQ(filasEnFicheroPrincipal(General().BaseDatos, "CLIENTE"), total);
 }
 
+// An operation on the screen holds its transaction open until its weighing is written; the import
+// waits for its end, so that the operation's cancel takes none of the lines imported.
+TEST_F(ImportacionSociosTest, AnOperationsOpenTransactionHoldsTheTicksBackAndItsCancelTakesNoLine) {
+    ImportacionSocios imp(1);
+    ASSERT_TRUE(imp.Abrir());
+    imp.setFichero(fichero(linea("000001", "UNO") + "\r\n" + linea("000002", "DOS") + "\r\n"));
+    imp.Importar();
+    {
+        dao::Transaction operacion;
+        db.Execute("INSERT INTO PROVEE (CODPRV, NOMPRV) VALUES (9, 'DE LA OPERACION')");
+        for (int i = 0; i < 3; ++i)
+            imp.Paso(1);
+        EXPECT_EQ(imp.Importados(), 0);
+        EXPECT_EQ(imp.Fase(), ImportacionSocios::Importando);
+    } // cancelled: rolled back
+    while (imp.Fase() == ImportacionSocios::Importando)
+        imp.Paso(1);
+    EXPECT_EQ(imp.Fase(), ImportacionSocios::Terminado);
+    EXPECT_EQ(cuantos("CLIENTE"), 2);
+    EXPECT_EQ(cuantos("PROVEE"), 0);
+    EXPECT_EQ(registro("CLIENTE", "CLI", 2), QStringList({"DOS", "", "", "", "", ""}));
+}
+
 TEST_F(ImportacionSociosTest, ImportingAgainRewritesEveryFieldAndEmptiesUnusedColumns) {
     const QString ruta = fichero(linea("000001", "ANA", "CALLE 1", "A1") + "\r\n" + linea("000002", "LUIS") +
                                  "\r\n" + linea("000003", "EVA", "PLAZA 3") + "\r\n");
