@@ -1,6 +1,7 @@
 #include "printing/impresora.h"
 #include "printing/ticketpdf.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "compat/trebuc/codec1252.h"
 #include "compat/word/conversion.h"
 #include "devices/catalogomodelos.h"
@@ -14,7 +15,6 @@
 #include "startup/programa.h"
 #include "startup/serviciomensajes.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -452,14 +452,15 @@ bool impresora::AplicarFuente(QPainter& pintor) {
                             return !familia.isEmpty() && i.family().compare(familia, Qt::CaseInsensitive) == 0;
                         });
     // A Windows family missing here (Courier New on Linux) would leave a proportional font and
-    // misaligned columns: the station's metric-compatible stand-in is taken, else any fixed
-    // pitch font, and the size and style still apply.
-    if (!todas &&
-        !probar([&](QFont& f) { f.setFamily(familia); f.setStyleHint(QFont::TypeWriter); f.setFixedPitch(true); },
-                [](const QFontInfo& i) { return i.fixedPitch(); }) &&
-        !probar([](QFont& f) { f = QFontDatabase::systemFont(QFontDatabase::FixedFont); },
-                [](const QFontInfo& i) { return i.fixedPitch(); }))
-        return false;
+    // misaligned columns: the station's fixed-pitch stand-in takes its place (its metric twin
+    // where the font configuration has one). Whatever family is left, the size and the style
+    // still apply.
+    if (!todas) {
+        const QString suplente = FixedPitch::Family(familia);
+        if (!suplente.isEmpty())
+            probar([&](QFont& f) { f.setFamily(suplente); f.setStyleHint(QFont::TypeWriter); f.setFixedPitch(true); },
+                   [](const QFontInfo& i) { return i.fixedPitch(); });
+    }
     return probar([&](QFont& f) { f.setPointSize(std::max(tam, 1)); },
                   [&](const QFontInfo& i) { return tam > 0 && std::abs(i.pointSizeF() - tam) < 0.5; }) &&
            probar([&](QFont& f) { f.setBold(g.FontLPTNegrita); },

@@ -88,9 +88,10 @@ public:
     static void setEnvioWord(word::Envio envio);
 
     // Sets the ticket font of the general settings on the painter's font: family, size, bold,
-    // italic, in that order, stopping at the first that the printer does not take (that one
-    // is left as it was). A family the station lacks gives way to a fixed-pitch stand-in (its
-    // metric twin where there is one) before the size. True when all four took.
+    // italic, in that order, stopping at the first of the last three that the printer does not
+    // take (that one is left as it was). A family the station lacks gives way to the station's
+    // fixed-pitch stand-in (its metric twin where there is one), and the size and the style
+    // apply to whatever family is left. True when all four took.
     static bool AplicarFuente(QPainter& pintor);
 
 private:

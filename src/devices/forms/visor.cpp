@@ -1,5 +1,6 @@
 #include "devices/forms/visor.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "ui/toolkit/disenotwips.h"
 
 #include <QCloseEvent>
@@ -33,9 +34,7 @@ Visor::Visor() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Visor"));
 
-    m_fuente = QFont(QStringLiteral("Courier New"), 10);
-    m_fuente.setStyleHint(QFont::TypeWriter);
-    m_fuente.setFixedPitch(true);
+    m_fuente = FixedPitch::Font(QStringLiteral("Courier New"), 10);
     const QFontMetrics fm(m_fuente);
     m_anchoCaracter = std::max(1, fm.horizontalAdvance(QLatin1Char('W')));
     m_altoLinea = std::max(1, fm.height());

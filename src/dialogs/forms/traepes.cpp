@@ -1,5 +1,6 @@
 #include "dialogs/forms/traepes.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "devices/reservadispositivos.h"
 #include "startup/catalogotextos.h"
 #include "ui/toolkit/aplicartextos.h"
@@ -9,7 +10,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,7 +67,7 @@ TraePes::TraePes(ReservaDispositivos& reserva, QWidget* parent) : QDialog(parent
 
     LasPesadas = new QPlainTextEdit(this);
     LasPesadas->setObjectName(QStringLiteral("LasPesadas"));
-    LasPesadas->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    LasPesadas->setFont(FixedPitch::SystemFont());
     LasPesadas->setLineWrapMode(QPlainTextEdit::NoWrap);
     LasPesadas->setMinimumSize(560, 180);
     raiz->addWidget(LasPesadas, 1);

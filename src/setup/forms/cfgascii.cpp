@@ -1,5 +1,6 @@
 #include "setup/forms/cfgascii.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "setup/opcionesmazo.h"
 #include "startup/almacenini.h"
 #include "startup/catalogotextos.h"
@@ -10,7 +11,6 @@
 #include "ui/toolkit/disenotwips.h"
 
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,7 +78,7 @@ cfgASCII::cfgASCII(ConfigGeneral& ajustes, QWidget* parent) : QDialog(parent), m
     Mask->setObjectName(QStringLiteral("Mask"));
     Mask->setGeometry(rectTwips(120, 1140, 8040, 315));
     // the mask's columns line up only in a fixed-pitch font
-    Mask->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Mask->setFont(FixedPitch::SystemFont());
     lbFormato->setBuddy(Mask);
 
     for (int i = 0; i < 15; ++i) {

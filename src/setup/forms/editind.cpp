@@ -1,5 +1,6 @@
 #include "setup/forms/editind.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "devices/catalogomodelos.h"
 #include "devices/forms/combosmodelos.h"
 #include "setup/forms/camposajustes.h"
@@ -9,7 +10,6 @@
 #include "ui/toolkit/disenotwips.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -211,7 +211,7 @@ void EditInd::CrearPoste() {
     TOutI3 = caja(panPoste, "TOutI3", rectTwips(1500, 960, 900, 360), 4, true);
 
     etiqueta(panPoste, "Label18", "TXT0011", rectTwips(120, 1440, 3000, 300));
-    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fija = FixedPitch::SystemFont();
     txTx1 = caja(panPoste, "txTx1", rectTwips(120, 1740, 3240, 360), 20);
     txTx2 = caja(panPoste, "txTx2", rectTwips(120, 2160, 3240, 360), 20);
     txTx1->setFont(fija);

@@ -1,5 +1,6 @@
 #include "setup/forms/pagtickets.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "compat/trebuc/vbconv.h"
 #include "data/basedatos.h"
 #include "setup/forms/camposajustes.h"
@@ -9,7 +10,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,7 +170,7 @@ PaginaNumeradores::PaginaNumeradores(ConfigGeneral& copia, QWidget* parent) : Pa
     Most->setObjectName(QStringLiteral("Most"));
     Most->setGeometry(rectTwips(480, 1020, 3600, 300));
 
-    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fija = FixedPitch::SystemFont();
     etiqueta(this, "lbEnt", "TXT0006", rectTwips(4800, 420, 1000, 300));
     NumEnt = numero(this, "NumEnt", 6, rectTwips(5880, 390, 1200, 360));
     etiqueta(this, "lbSal", "TXT0008", rectTwips(4800, 960, 1000, 300));

@@ -37,6 +37,7 @@ protected:
         ImpresoraTest::SetUp();
         fuenteAnterior = General().FontLPT;
         tamAnterior = General().FontLPTTam;
+        negritaAnterior = General().FontLPTNegrita;
         General().FontLPT = QStringLiteral("DejaVu Sans Mono");
         General().FontLPTTam = 10;
         setListaImpresorasSistema([this] { return sistema; });
@@ -53,6 +54,7 @@ protected:
     void TearDown() override {
         General().FontLPT = fuenteAnterior;
         General().FontLPTTam = tamAnterior;
+        General().FontLPTNegrita = negritaAnterior;
         ImpresoraTest::TearDown();
     }
     std::shared_ptr<ControladorImpresora> impresoraParalelo(int16_t canal) {
@@ -69,6 +71,7 @@ protected:
     QString carpetaDocumentos;
     QString fuenteAnterior;
     int16_t tamAnterior = 0;
+    bool negritaAnterior = false;
 };
 
 } // namespace
@@ -263,6 +266,34 @@ TEST_F(SalidasTest, TicketInCourierNewKeepsItsColumnsWithoutTheFont) {
             EXPECT_NEAR(w.xMin - palabras[i - 1].xMin, 11 * avance, 0.05);
         }
     }
+}
+
+// A family the station lacks, on whatever fonts it has: the ticket prints in a fixed-pitch
+// stand-in, in the ticket's size and style.
+TEST_F(SalidasTest, TicketInAMissingFamilyPrintsFixedPitchInItsSizeAndStyle) {
+    General().FontLPT = QStringLiteral("Nowhere Sans");
+    General().FontLPTTam = 14;
+    General().FontLPTNegrita = true;
+    auto p = reserva->ObtenerImpresora(Variant(QStringLiteral("Oficina")));
+    AmoPrueba a;
+    p->InicioTicket(&a, Mascara("iiiiiiiiii 1\r\nWWWWWWWWWW 22\r\n::::::::::"), Bloque({}));
+    EXPECT_EQ(a.resultados, QList<int16_t>{0});
+    ASSERT_EQ(documentos.size(), 1);
+    const QStringList fuentes = FuentesPdf(documentos.first());
+    ASSERT_EQ(fuentes.size(), 1) << fuentes.join(' ').toStdString();
+    EXPECT_TRUE(fuentes.first().contains(QStringLiteral("Bold"))) << fuentes.first().toStdString();
+    const QList<PalabraPdf> palabras = PalabrasPdf(documentos.first());
+    ASSERT_EQ(palabras.size(), 5);
+    // every character takes one advance, and that advance is the one of a 14-point face (fixed-pitch
+    // faces are 0.6 of their size wide, give or take a little)
+    const double avance = (palabras[0].xMax - palabras[0].xMin) / 10;
+    EXPECT_NEAR(avance, 0.6 * 14, 0.1);
+    for (const PalabraPdf& w : palabras) {
+        SCOPED_TRACE(w.texto.toStdString());
+        EXPECT_NEAR(w.xMax - w.xMin, avance * w.texto.size(), 0.05);
+    }
+    EXPECT_NEAR(palabras[1].xMin - palabras[0].xMin, 11 * avance, 0.05);
+    EXPECT_NEAR(palabras[3].xMin - palabras[2].xMin, 11 * avance, 0.05);
 }
 
 // A station without a print queue still has the PDF printer: each ticket is a file of its own in
