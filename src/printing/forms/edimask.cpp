@@ -1,5 +1,6 @@
 #include "printing/forms/edimask.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "printing/formatosimpresion.h"
 #include "printing/forms/edunalin.h"
 #include "startup/catalogotextos.h"
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,13 +105,13 @@ int EdiMask::PaginaDeCampo(int codigo) {
 EdiMask::EdiMask(QWidget* parent) : QDialog(parent), m_modelo(FormatosImpresion::ServiciosMascaraActuales()) {
     setObjectName(QStringLiteral("EdiMask"));
     setWindowTitle(QStringLiteral("TXT0000"));
-    QFont letra(QStringLiteral("DejaVu Sans Mono"));
-    letra.setStyleHint(QFont::TypeWriter);
-    letra.setPointSize(10);
+    // Courier, the tickets' font, or the station's fixed-pitch stand-in for it, one character to a
+    // cell of the ruler
+    const QFont letra = FixedPitch::CellFont(QStringLiteral("Courier New"), 10);
     setFont(letra);
     const QFontMetrics fm(letra);
     const int decima = std::max(1, (fm.height() + 9) / 10);
-    m_modelo.setMedidas(std::max(1, fm.horizontalAdvance(QLatin1Char(' '))), decima);
+    m_modelo.setMedidas(std::max(1, qRound(QFontMetricsF(letra).horizontalAdvance(QLatin1Char(' ')))), decima);
     const int altoLinea = 10 * decima;
     const int celda = m_modelo.AnchoCelda();
 
@@ -126,6 +128,7 @@ EdiMask::EdiMask(QWidget* parent) : QDialog(parent), m_modelo(FormatosImpresion:
         const int pagina = PaginaDeCampo(codigo);
         const int i = static_cast<int>(Paginas().at(pagina).indexOf(codigo));
         QLabel* l = Etiqueta(paginas.at(pagina), QStringLiteral("campo%1").arg(codigo));
+        l->setFont(letra); // kept as it moves between the palette and the paper
         l->setAutoFillBackground(true);
         l->setStyleSheet(QStringLiteral("background: #ffffc0; color: black;"));
         l->setMouseTracking(true);
@@ -301,6 +304,8 @@ void EdiMask::Repintar() {
     const auto& lineas = m_modelo.Lineas();
     while (ctlin.size() < lineas.size()) {
         QLabel* l = Etiqueta(papel, QStringLiteral("ctlin%1").arg(ctlin.size() + 1));
+        // a label made once the editor shows does not take the editor's font by itself
+        l->setFont(font());
         l->setMouseTracking(true);
         l->installEventFilter(this);
         ctlin << l;

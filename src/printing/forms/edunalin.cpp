@@ -1,5 +1,6 @@
 #include "printing/forms/edunalin.h"
 
+#include "compat/fonts/fixedpitch.h"
 #include "startup/catalogotextos.h"
 #include "ui/toolkit/aplicartextos.h"
 
@@ -43,11 +44,8 @@ private:
 EdUnaLin::EdUnaLin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("EdUnaLin"));
     setWindowTitle(QStringLiteral("TXT0001"));
-    // The mask editor's fixed-pitch font.
-    QFont letra(QStringLiteral("DejaVu Sans Mono"));
-    letra.setStyleHint(QFont::TypeWriter);
-    letra.setPointSize(10);
-    setFont(letra);
+    // the mask editor's fixed-pitch font
+    setFont(FixedPitch::CellFont(QStringLiteral("Courier New"), 10));
 
     lbl = new QLabel(this);
     lbl->setObjectName(QStringLiteral("lbl"));

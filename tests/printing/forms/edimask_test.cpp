@@ -5,6 +5,8 @@
 #include "ui/toolkit/modalbox.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +132,33 @@ TEST_F(EdiMaskTest, LineTextsAreTypedInTheOneLineInput) {
     ASSERT_EQ(f.Modelo().LineasVivas(), 2);
     EXPECT_EQ(f.Modelo().Lineas().at(1).posicion, 10);
     EXPECT_EQ(f.Modelo().AltoPapel(), 20);
+}
+
+// Line texts are drawn in the ruler's cells, a new line's as well as a loaded one's: a colon in
+// column 8 stands under the ruler's column 8, and a field dropped in column 9 starts after it.
+TEST_F(EdiMaskTest, LinesAreDrawnFixedPitchInTheRulersCells) {
+    Abrir(QString(), "Cliente:");
+    ModalBox caja;
+    caja.run([&] { f.OtraLin->click(); },
+             [](QWidget* w) {
+                 auto* e = qobject_cast<EdUnaLin*>(w);
+                 ASSERT_NE(e, nullptr);
+                 EXPECT_TRUE(QFontInfo(e->Entrada->font()).fixedPitch());
+                 e->Entrada->setText(QStringLiteral("Matricula:"));
+                 ModalBox::key(w, Qt::Key_Return);
+             });
+    ASSERT_EQ(f.ctlin.size(), 2);
+    const int celda = f.Modelo().AnchoCelda();
+    for (QLabel* l : {f.ctlin.at(0), f.ctlin.at(1)}) {
+        SCOPED_TRACE(l->text().toStdString());
+        const QFontInfo i(l->font());
+        EXPECT_TRUE(i.fixedPitch()) << i.family().toStdString();
+        // eighty characters end at the ruler's column 80
+        const QFontMetricsF fm(l->font());
+        EXPECT_NEAR(fm.horizontalAdvance(l->text()), l->text().size() * celda, 0.5);
+        for (const char* relleno : {":", "W", "i"})
+            EXPECT_NEAR(fm.horizontalAdvance(QString(80, QLatin1Char(*relleno))), 80 * celda, 0.5) << relleno;
+    }
 }
 
 TEST_F(EdiMaskTest, Leaving) {
