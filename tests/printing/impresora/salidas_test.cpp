@@ -38,6 +38,7 @@ protected:
         fuenteAnterior = General().FontLPT;
         tamAnterior = General().FontLPTTam;
         negritaAnterior = General().FontLPTNegrita;
+        carpetaPdfAnterior = General().CarpetaPDF;
         General().FontLPT = QStringLiteral("DejaVu Sans Mono");
         General().FontLPTTam = 10;
         setListaImpresorasSistema([this] { return sistema; });
@@ -55,6 +56,7 @@ protected:
         General().FontLPT = fuenteAnterior;
         General().FontLPTTam = tamAnterior;
         General().FontLPTNegrita = negritaAnterior;
+        General().CarpetaPDF = carpetaPdfAnterior;
         ImpresoraTest::TearDown();
     }
     std::shared_ptr<ControladorImpresora> impresoraParalelo(int16_t canal) {
@@ -72,6 +74,7 @@ protected:
     QString fuenteAnterior;
     int16_t tamAnterior = 0;
     bool negritaAnterior = false;
+    QString carpetaPdfAnterior;
 };
 
 } // namespace
@@ -268,21 +271,26 @@ TEST_F(SalidasTest, TicketInCourierNewKeepsItsColumnsWithoutTheFont) {
     }
 }
 
-// A family the station lacks, on whatever fonts it has: the ticket prints in a fixed-pitch
-// stand-in, in the ticket's size and style.
+// A family the station lacks, on whatever fonts it has: the ticket on the PDF printer prints in a
+// fixed-pitch stand-in, in the ticket's size and style.
 TEST_F(SalidasTest, TicketInAMissingFamilyPrintsFixedPitchInItsSizeAndStyle) {
     General().FontLPT = QStringLiteral("Nowhere Sans");
     General().FontLPTTam = 14;
     General().FontLPTNegrita = true;
-    auto p = reserva->ObtenerImpresora(Variant(QStringLiteral("Oficina")));
+    sistema << ImpresoraPdf();
+    General().CarpetaPDF = carpeta.file(QStringLiteral("tickets"));
+    auto p = reserva->ObtenerImpresora(Variant(ImpresoraPdf()));
+    ASSERT_NE(p, nullptr);
     AmoPrueba a;
     p->InicioTicket(&a, Mascara("iiiiiiiiii 1\r\nWWWWWWWWWW 22\r\n::::::::::"), Bloque({}));
     EXPECT_EQ(a.resultados, QList<int16_t>{0});
-    ASSERT_EQ(documentos.size(), 1);
-    const QStringList fuentes = FuentesPdf(documentos.first());
+    const QFileInfoList ficheros = QDir(General().CarpetaPDF).entryInfoList(QDir::Files);
+    ASSERT_EQ(ficheros.size(), 1);
+    const QString pdf = ficheros.first().filePath();
+    const QStringList fuentes = FuentesPdf(pdf);
     ASSERT_EQ(fuentes.size(), 1) << fuentes.join(' ').toStdString();
     EXPECT_TRUE(fuentes.first().contains(QStringLiteral("Bold"))) << fuentes.first().toStdString();
-    const QList<PalabraPdf> palabras = PalabrasPdf(documentos.first());
+    const QList<PalabraPdf> palabras = PalabrasPdf(pdf);
     ASSERT_EQ(palabras.size(), 5);
     // every character takes one advance, and that advance is the one of a 14-point face (fixed-pitch
     // faces are 0.6 of their size wide, give or take a little)
