@@ -390,7 +390,8 @@ void PgConnection::raise(pg_result* r, const QString& sql) {
     } else if (number == errSyntaxInExpression) {
         argument = sql.trimmed().left(200);
     }
-    if (number == 0 && PQstatus(m_conn) != CONNECTION_OK) number = errDiskIo;
+    // no SQLSTATE: libpq's own failure, the connection lost on the way
+    if (number == 0 && (state.isEmpty() || PQstatus(m_conn) != CONNECTION_OK)) number = errDiskIo;
     if (number == 0) throw DaoError(errOdbcCallFailed, QStringLiteral("ODBC--call failed."), server);
     const DaoError e = DaoError::make(number, argument);
     throw DaoError(e.Number(), e.Description(), server);

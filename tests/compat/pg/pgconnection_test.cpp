@@ -190,6 +190,20 @@ TEST_F(PgConnectionTest, ARowLockedByAnotherStationIs3260AndLeavesBothGoing) {
     EXPECT_EQ(count("t"), 2);
 }
 
+// The server killed as a crash would and started again: what was committed is there, what was
+// not is gone, and the connection that lost its server says so with Jet's network error.
+TEST_F(PgConnectionTest, ACommitOutlivesAServerCrashAndWorkInProgressDoesNot) {
+    db->exec("CREATE TABLE t (code integer PRIMARY KEY)");
+    db->exec("INSERT INTO t VALUES (1)");
+    db->beginLevel();
+    db->exec("INSERT INTO t VALUES (2)");
+    PgCluster* cluster = PgCluster::shared();
+    ASSERT_TRUE(cluster->crashAndRestart());
+    EXPECT_EQ(daoError([&] { db->exec("INSERT INTO t VALUES (3)"); }), 3043);
+    auto again = dao::PgConnection::open(conninfo);
+    EXPECT_EQ(codes(again.get()), QList<int>({1}));
+}
+
 TEST_F(PgConnectionTest, AutoNumbersGoOnPastExplicitValuesAndAreNeverShared) {
     db->exec("CREATE TABLE CLIENTE (ID integer PRIMARY KEY, NOMCLI varchar(30))");
     db->makeAutoNumber("CLIENTE", "ID");
