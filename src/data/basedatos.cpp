@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kTextoBaseNoValida = 257;
+constexpr int kTextoBaseEnRed = 300;
 
 // The station's lock on the database it works with.
 std::unique_ptr<CerrojoBaseDatos>& cerrojoActual() {
@@ -68,6 +69,11 @@ QString tituloPrograma() {
 
 // The upgrade without its message: false with the text for the operator.
 bool actualizar(QString& error) {
+    const QString tipo = dao::FileSystemGuard::networkKind(General().BaseDatos);
+    if (!tipo.isEmpty()) {
+        error = TextoBaseEnRed(General().BaseDatos, tipo);
+        return false;
+    }
     dao::Database db;
     if (!AbrirBaseDatos(db)) {
         error = textoBaseNoValida(General().BaseDatos);
@@ -98,6 +104,8 @@ bool EsBaseDatosCompartida(const QString& ruta) {
 CerrojoBaseDatos& CerrojoEstacion(const QString& ruta) { return cerrojoDe(ruta); }
 
 bool CompactarBaseDatos(const QString& ruta) {
+    // no lock file or moved file on a network file system; the start reports it
+    if (!dao::FileSystemGuard::networkKind(ruta).isEmpty()) return false;
     const QString retenida = RutaPrograma(QStringLiteral("preCompact.mdb"));
     if (!QFileInfo(ruta).isFile()) {
         // an interrupted run left the database aside: it goes back in its place
@@ -167,6 +175,12 @@ bool ActualizarEsquema() {
 
 bool IniciarBaseDatos() {
     const QString ruta = General().BaseDatos;
+    // before anything is moved, locked or created beside it
+    const QString tipo = dao::FileSystemGuard::networkKind(ruta);
+    if (!tipo.isEmpty()) {
+        MensajeModal(TextoBaseEnRed(ruta, tipo), BotonesMensaje::Stop);
+        return false;
+    }
     // a database an interrupted run left aside goes back first
     if (!QFileInfo::exists(ruta)) CompactarBaseDatos(ruta);
     if (!QFileInfo::exists(ruta) && EsBaseDatosCompartida(ruta)) {
@@ -191,8 +205,32 @@ bool IniciarBaseDatos() {
     return true;
 }
 
+QString TextoBaseEnRed(const QString& ruta, const QString& tipo) {
+    QString texto = Literal::ObtenerTexto(kTextoBaseEnRed);
+    // a language file may give this text; the built-in one is ours
+    if (texto.isEmpty())
+        texto = QStringLiteral("La base de datos '#' está en una carpeta de red (@) y no se abre: a través de la "
+                               "red se pierden o se estropean datos sin ningún aviso. Guarde los datos en el disco "
+                               "propio del ordenador principal; los puestos los comparten a través de la base de "
+                               "datos del servidor.");
+    // the kind first: a path may hold "@", a kind never holds "#"
+    Utilidades::Reemplaza(QStringLiteral("@"), tipo, texto);
+    Utilidades::Reemplaza(QStringLiteral("#"), ruta, texto);
+    return texto;
+}
+
+QString TextoErrorBaseDatos(const trebuc::VbError& error) {
+    if (const auto* red = dynamic_cast<const dao::NetworkFileSystemError*>(&error))
+        return TextoBaseEnRed(red->path(), red->kind());
+    const auto* dao = dynamic_cast<const dao::DaoError*>(&error);
+    return TextoErrorBaseDatos(error.numero, dao ? dao->Description() : QString::fromStdString(error.what()));
+}
+
 QString TextoErrorBaseDatos(int numero, const QString& descripcion) {
     switch (numero) {
+    case dao::errNetworkFileSystem:
+        // the text names the file, its file system and what to do
+        return descripcion;
     case dao::errOutOfMemory:
         return Literal::ObtenerTexto(0);
     case 3188:
@@ -207,9 +245,7 @@ QString TextoErrorBaseDatos(int numero, const QString& descripcion) {
 }
 
 void MostrarErrorBaseDatos(const trebuc::VbError& error) {
-    const auto* dao = dynamic_cast<const dao::DaoError*>(&error);
-    const QString descripcion = dao ? dao->Description() : QString::fromStdString(error.what());
-    MensajeModal(TextoErrorBaseDatos(error.numero, descripcion), trebuc::Variant(), tituloPrograma());
+    MensajeModal(TextoErrorBaseDatos(error), trebuc::Variant(), tituloPrograma());
 }
 
 const QStringList& TablasReferencia() {

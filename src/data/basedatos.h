@@ -16,7 +16,8 @@
 
 // The start of the database: compaction, upgrade, and the station's shared lock on the file
 // for the rest of the run. False when the program cannot go on; the operator has been told
-// why (general text 257 with the path, or the engine's error).
+// why (general text 257 with the path, or the engine's error). A database on a network file
+// system is refused first, with nothing written beside it (no lock file, no template copy).
 bool IniciarBaseDatos();
 
 // Compacts the database at ruta in place; true when it was compacted. Nothing happens while
@@ -44,8 +45,15 @@ bool EsBaseDatosCompartida(const QString& ruta);
 bool ActualizarEsquema();
 
 // The text the operator reads for an engine error: general texts 0 to 3 for errors 7, 3188,
-// 3260 and 3022, else "(number)-description".
+// 3260 and 3022, the description itself for 3050 (a file on a network file system), else
+// "(number)-description".
 QString TextoErrorBaseDatos(int numero, const QString& descripcion);
+// The same for a raised error; a file refused on a network file system gets TextoBaseEnRed.
+QString TextoErrorBaseDatos(const trebuc::VbError& error);
+// Why a database on a network file system is not opened, naming the file, the kind of file
+// system and what to do instead (general text 300, which only a language file gives; the
+// program's own text otherwise). "#" is the file, "@" the kind.
+QString TextoBaseEnRed(const QString& ruta, const QString& tipo);
 // Shows the error in the program's message box, titled with the program's name.
 void MostrarErrorBaseDatos(const trebuc::VbError& error);
 

@@ -89,6 +89,8 @@ void anotarError(InformeLimpieza& informe, const trebuc::VbError& e) {
     informe.error = e.numero;
     const auto* dao = dynamic_cast<const dao::DaoError*>(&e);
     informe.descripcion = dao ? dao->Description() : QString::fromStdString(e.what());
+    // the operator's own text: the file, its file system and what to do
+    if (dynamic_cast<const dao::NetworkFileSystemError*>(&e)) informe.descripcion = TextoErrorBaseDatos(e);
 }
 
 } // namespace

@@ -35,10 +35,7 @@ std::function<std::unique_ptr<LectorBaseAntigua>()>& fabricaLector() {
     return f;
 }
 
-QString textoError(const trebuc::VbError& e) {
-    const auto* d = dynamic_cast<const dao::DaoError*>(&e);
-    return TextoErrorBaseDatos(e.numero, d ? d->Description() : QString::fromStdString(e.what()));
-}
+QString textoError(const trebuc::VbError& e) { return TextoErrorBaseDatos(e); }
 
 // The current row of an older table, its columns found by name.
 class FilaAntigua {

@@ -1,5 +1,6 @@
 #include "compat/dao/connection.h"
 
+#include "compat/dao/filesystemguard.h"
 #include "compat/dao/jetcollation.h"
 #include "compat/dao/jetfunctions.h"
 
@@ -35,6 +36,8 @@ QString fieldOf(const QString& s) {
 } // namespace
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool create) {
+    // before SQLite touches the file or its folder: a refusal leaves no log or journal behind
+    FileSystemGuard::check(path);
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = path;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX |

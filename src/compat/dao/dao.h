@@ -5,6 +5,7 @@
 #include "compat/dao/database.h"
 #include "compat/dao/dbengine.h"
 #include "compat/dao/field.h"
+#include "compat/dao/filesystemguard.h"
 #include "compat/dao/index.h"
 #include "compat/dao/jetcollation.h"
 #include "compat/dao/jetsql.h"

@@ -1,5 +1,6 @@
 #include "compat/dao/dbengine.h"
 
+#include "compat/dao/filesystemguard.h"
 #include "compat/dao/objects.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void removeWithSideFiles(const QString& path) {
 
 // Writes a consistent copy of the committed content of source into destination (a new file).
 void vacuumInto(const QString& source, const QString& destination) {
+    FileSystemGuard::check(destination);
     auto c = Connection::open(source, false);
     try {
         Connection::Statement s = c->prepare(QStringLiteral("VACUUM INTO ?1"));
@@ -190,6 +192,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
 void DBEngine::CopyDatabase(const QString& source, const QString& destination) {
     if (!QFileInfo(source).isFile()) throw DaoError::make(errFileNotFound, source);
     if (Workspace::instance().isOpen(destination)) throw DaoError::make(errFileInUse, destination);
+    FileSystemGuard::check(destination);
     // Into a new file beside the destination, then renamed over it: the old copy stays
     // whole until the new one is.
     const QString tmp = destination + QStringLiteral(".dao-copy");
@@ -207,9 +210,12 @@ bool DBEngine::MoveDatabase(const QString& source, const QString& destination) {
     if (!QFileInfo(source).isFile()) throw DaoError::make(errFileNotFound, source);
     if (Workspace::instance().isOpen(source)) throw DaoError::make(errFileInUse, source);
     if (QFileInfo::exists(destination)) return false;
+    FileSystemGuard::check(destination);
     try {
         // Opening and closing it writes what its WAL still holds into the file.
         Connection::open(source, false).reset();
+    } catch (const NetworkFileSystemError&) {
+        throw;
     } catch (const DaoError& e) {
         if (e.Number() == errLockedByUser || e.Number() == errLocked) return false;
         // A file that is no database moves as it is.

@@ -10,6 +10,9 @@
 //
 // The file operations know the side files of a database in WAL mode ("-wal", "-shm"):
 // a database is copied, moved or compacted whole, never as its main file alone.
+//
+// No file on a network file system is opened, created, copied, compacted or moved: each of
+// them raises NetworkFileSystemError (3050) first and writes nothing (filesystemguard.h).
 #include "compat/dao/database.h"
 
 #include <QString>
