@@ -189,6 +189,7 @@ bool Zorb2Mvx::Abrir(const QString& ruta) {
 CopiaTabla Zorb2Mvx::copiar(Clase clase, const QString& origen, const QString& destino) {
     CopiaTabla r;
     r.tabla = origen;
+    bool guardada = false;
     try {
         std::unique_ptr<TablaAntigua> tabla = m_lector->AbrirTabla(origen);
         const FilaAntigua fila(*tabla);
@@ -281,16 +282,16 @@ CopiaTabla Zorb2Mvx::copiar(Clase clase, const QString& origen, const QString& d
             }
         }
         rs.Close();
-        try {
-            tx.Commit();
-        } catch (const dao::DaoError&) {
-            // nothing of this table was kept
-            r.fallidas += r.copiadas;
-            r.copiadas = 0;
-            throw;
-        }
+        tx.Commit();
+        guardada = true;
     } catch (const trebuc::VbError& e) {
         if (r.error.isEmpty()) r.error = textoError(e);
+    }
+    // A table whose reading or commit failed part-way keeps none of its rows: those copied
+    // went with its transaction.
+    if (!guardada) {
+        r.fallidas += r.copiadas;
+        r.copiadas = 0;
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #include "printing/importacionsocios.h"
 
 #include "compat/dao/dao.h"
+#include "compat/dao/objects.h"
 #include "compat/trebuc/utilidades.h"
 #include "data/plantilla.h"
 #include "startup/catalogotextos.h"
@@ -13,6 +14,7 @@
 #include "support/waitfor.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using trebuc::Variant;
 
@@ -227,6 +229,35 @@ TEST_F(ImportacionSociosTest, ALineThatCannotBeStoredLeavesNothingAndTheNextIsIm
     EXPECT_TRUE(registro("CLIENTE", "CLI", 4).isEmpty());
     EXPECT_EQ(registro("CLIENTE", "CLI", 5).mid(0, 2), QStringList({"ANTES", "SIGUE"}));
     EXPECT_EQ(registro("CLIENTE", "CLI", 6).value(0), "CORTO");
+}
+
+// The disk fills up in the middle of a tick: the engine takes the whole tick back, so none of
+// its later lines is stored on its own, and the counters say what the table holds.
+TEST_F(ImportacionSociosTest, ADiskThatFillsUpMidTickCountsOnlyTheLinesKept) {
+    QByteArray texto;
+    for (int i = 1; i <= 2000; ++i)
+        texto += linea(QByteArray::number(i), "CLIENTE " + QByteArray::number(i), QByteArray(30, 'D'),
+                       QByteArray(20, 'N')) + "\r\n";
+    ImportacionSocios imp(1);
+    ASSERT_TRUE(imp.Abrir());
+    imp.setFichero(fichero(texto));
+    imp.Importar();
+    imp.Paso(5);
+    ASSERT_EQ(imp.Importados(), 5);
+    // the file may grow no further than it is now
+    sqlite3* h = db.state()->connection().db();
+    const qint64 paginas = db.OpenRecordset("PRAGMA page_count", dao::dbOpenSnapshot).Value(0).toLong();
+    ASSERT_EQ(sqlite3_exec(h, QByteArray("PRAGMA max_page_count = " + QByteArray::number(paginas)).constData(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    while (imp.Fase() == ImportacionSocios::Importando)
+        imp.Paso(50);
+    sqlite3_exec(h, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr);
+    EXPECT_EQ(imp.Fase(), ImportacionSocios::Interrumpido);
+    EXPECT_EQ(imp.Importados(), cuantos("CLIENTE"));
+    EXPECT_GE(cuantos("CLIENTE"), 5);
+    ASSERT_EQ(mensajes.count(), 1);
+    EXPECT_TRUE(mensajes.last().texto.startsWith("(3026)")) << mensajes.last().texto.toStdString();
 }
 
 TEST_F(ImportacionSociosTest, AStopIsAskedAfterTheLineAndCancelGoesOn) {

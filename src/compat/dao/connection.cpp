@@ -96,7 +96,7 @@ bool Connection::Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const DaoError e = m_conn->error(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
+    const DaoError e = m_conn->stepError(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
     sqlite3_reset(m_stmt);
     throw e;
 }
@@ -177,8 +177,12 @@ void Connection::exec(const QString& sql) {
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
+    if (rc != SQLITE_DONE) {
+        const DaoError e = stepError(rc, sql);
+        sqlite3_finalize(s);
+        throw e;
+    }
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) raise(rc, sql);
 }
 
 void Connection::execCached(const QString& sql) {
@@ -261,6 +265,20 @@ DaoError Connection::error(int rc, const QString& sql) const {
     return DaoError(errReserved, msg, msg);
 }
 
+DaoError Connection::stepError(int rc, const QString& sql) {
+    DaoError e = error(rc, sql);
+    if (m_wsDepth > 0 && m_wsWriting && !m_endedBy && sqlite3_get_autocommit(m_db)) m_endedBy = e;
+    return e;
+}
+
+bool Connection::ended() const { return m_wsDepth > 0 && m_wsWriting && sqlite3_get_autocommit(m_db); }
+
+void Connection::raiseEnded() const {
+    if (m_endedBy) throw *m_endedBy;
+    // ended by something that raised no error here (a reader's failure, say)
+    throw DaoError::make(errDiskIo);
+}
+
 void Connection::drainLive() {
     const QList<LiveCursor*> live = m_live;
     for (LiveCursor* c : live) c->drain();
@@ -268,12 +286,15 @@ void Connection::drainLive() {
 
 void Connection::beforeWrite() {
     drainLive();
+    if (ended()) raiseEnded();
     if (m_wsDepth > 0 && !m_wsWriting) beginWriting();
 }
 
-// A write that was not announced still takes the lock before it runs.
+// A write that was not announced still takes the lock before it runs (or, in a transaction
+// the engine ended, raises instead of committing on its own).
 bool Connection::needsBegin(sqlite3_stmt* s) const {
-    return m_wsDepth > 0 && !m_wsWriting && !m_beginning && !sqlite3_stmt_busy(s) && !sqlite3_stmt_readonly(s);
+    return m_wsDepth > 0 && (!m_wsWriting || ended()) && !m_beginning && !sqlite3_stmt_busy(s) &&
+           !sqlite3_stmt_readonly(s);
 }
 
 namespace {
@@ -300,11 +321,13 @@ void Connection::beginWriting() {
     }
     m_beginning = false;
     m_wsWriting = true;
+    m_endedBy.reset();
 }
 
 void Connection::joinWorkspace(int depth) {
     m_wsDepth = depth;
     m_wsWriting = false;
+    m_endedBy.reset();
 }
 
 int Connection::afterCommit(void* self, sqlite3* db, const char* name, int pages) {
@@ -340,7 +363,8 @@ void Connection::beginWorkspaceLevel(bool durable) {
             m_deferred = false;
         }
     }
-    if (m_wsWriting) execCached(QStringLiteral("SAVEPOINT ") + workspaceSavepoint(m_wsDepth + 1));
+    // (in a transaction the engine ended, a SAVEPOINT would begin a new one)
+    if (m_wsWriting && !ended()) execCached(QStringLiteral("SAVEPOINT ") + workspaceSavepoint(m_wsDepth + 1));
     ++m_wsDepth;
 }
 
@@ -352,15 +376,12 @@ void Connection::endOfOutermostLevel() {
 }
 
 void Connection::commitWorkspaceLevel() {
+    // all or nothing: what the engine took back is not committed in part
+    if (ended()) raiseEnded();
     if (m_wsWriting) {
         if (m_wsDepth == 1) {
-            try {
-                execCached(QStringLiteral("COMMIT"));
-            } catch (...) {
-                // an error that ended the engine's transaction leaves only the level to roll back
-                if (sqlite3_get_autocommit(m_db)) m_wsWriting = false;
-                throw;
-            }
+            // an error that ends the engine's transaction here leaves the level to roll back
+            execCached(QStringLiteral("COMMIT"));
             m_wsWriting = false;
         } else {
             execCached(QStringLiteral("RELEASE ") + workspaceSavepoint(m_wsDepth));
@@ -371,10 +392,17 @@ void Connection::commitWorkspaceLevel() {
 }
 
 void Connection::rollbackWorkspaceLevel() {
-    // an engine error may have rolled the whole transaction back already
-    if (m_wsWriting && sqlite3_get_autocommit(m_db)) {
-        m_wsWriting = false;
-        schemaChanged();
+    // An engine error may have rolled the whole transaction back already: the levels go
+    // without a statement, and the outermost one ends the state.
+    if (ended()) {
+        if (m_wsDepth == 1) {
+            m_wsWriting = false;
+            m_endedBy.reset();
+            schemaChanged();
+        }
+        --m_wsDepth;
+        endOfOutermostLevel();
+        return;
     }
     if (m_wsWriting) {
         drainLive();
@@ -489,5 +517,12 @@ void Connection::Savepoint::commit() {
 
 qint64 Connection::changes() const { return sqlite3_changes64(m_db); }
 qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Connection::totalChanges() const { return sqlite3_total_changes64(m_db); }
+
+qint64 Connection::dataVersion() {
+    Statement s = prepare(QStringLiteral("PRAGMA data_version"));
+    s.step();
+    return sqlite3_column_int64(s, 0);
+}
 
 } // namespace dao::detail

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 struct sqlite3;
@@ -79,9 +80,13 @@ public:
     void execCached(const QString& sql);
     [[noreturn]] void raise(int rc, const QString& sql = QString()) const;
     DaoError error(int rc, const QString& sql = QString()) const;
+    // The error of a statement that failed while running; it notes whether the failure ended
+    // the workspace's transaction.
+    DaoError stepError(int rc, const QString& sql);
 
     // Called before anything changes data or schema through this connection: finishes the
-    // open readers and, inside a workspace transaction, takes the file's write lock.
+    // open readers and, inside a workspace transaction, takes the file's write lock. Raises the
+    // engine's error when the engine itself has ended the transaction (see ended()).
     void beforeWrite();
     // Reads the open readers to their end and lets their statements go.
     void drainLive();
@@ -108,6 +113,10 @@ public:
     bool workspaceWriting() const { return m_wsWriting; }
     // A file opened inside a transaction joins it at the workspace's level.
     void joinWorkspace(int depth);
+    // The engine rolled the workspace's transaction back by itself (a full disk, an I/O
+    // error): every later write and commit at any level raises the error that ended it, and
+    // no level begins anything, until the outermost level is rolled back.
+    bool ended() const;
     // Pages committed to the log since it was last copied into the file.
     int logPages() const { return m_logPages; }
     // Copies the log into the file, syncing both (what deferred commits left is then on the
@@ -138,6 +147,10 @@ public:
 
     qint64 changes() const;
     qint64 lastInsertRowid() const;
+    // Changes when another connection commits to the file.
+    qint64 dataVersion();
+    // The rows this connection has changed since it opened.
+    qint64 totalChanges() const;
 
 private:
     Connection() = default;
@@ -163,6 +176,8 @@ private:
     static int afterCommit(void* self, sqlite3* db, const char* name, int pages);
     bool checkpoint(sqlite3* db, const char* name);
     bool m_beginning = false;
+    std::optional<DaoError> m_endedBy; // the error that ended the transaction, when seen
+    [[noreturn]] void raiseEnded() const;
     void checkSchemaVersion();
     void beginWriting();
     bool needsBegin(sqlite3_stmt* s) const;

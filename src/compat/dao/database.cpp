@@ -311,6 +311,11 @@ void Database::LockForWrite() const {
     if (c.workspaceDepth() > 0) c.beforeWrite();
 }
 
+QPair<qint64, qint64> Database::DataMark() const {
+    detail::Connection& c = stateOf(d).connection();
+    return {c.dataVersion(), c.totalChanges()};
+}
+
 void Database::Compact() const {
     detail::Connection& c = stateOf(d).connection();
     if (c.workspaceDepth() > 0) throw DaoError::make(errInvalidOperation);

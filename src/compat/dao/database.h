@@ -12,6 +12,8 @@
 #include "compat/dao/relation.h"
 #include "compat/dao/tabledef.h"
 
+#include <QPair>
+
 namespace dao {
 
 namespace detail {
@@ -45,6 +47,9 @@ public:
     // first write would (waiting at most the lock timeout, else 3260), so that what it reads
     // from here on stays as it reads it until it ends. Nothing outside a transaction.
     void LockForWrite() const;
+    // A mark of the file's rows: a later mark differs when rows were added, changed or deleted
+    // since, through this connection or by another process (a list read in parts reads again).
+    QPair<qint64, qint64> DataMark() const;
 
     // Light reads for long lists: the statement runs to its end at once, so no reader stays
     // open, and values are typed as a recordset's fields would be, with no recordset built.

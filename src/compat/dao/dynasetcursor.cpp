@@ -1,8 +1,11 @@
 #include "compat/dao/jetsql.h"
 #include "compat/dao/jetvalue.h"
+#include "compat/dao/recordmarks.h"
 #include "compat/dao/recordsetcore.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace dao::detail {
 
@@ -92,6 +95,28 @@ DynasetData::DynasetData(std::shared_ptr<Connection> c, const QString& jetSql, c
         if (col.updatable) col.attributes |= dbUpdatableField;
         columns << col;
     }
+    if (updatable) {
+        const auto t = conn->table(baseTable);
+        const auto column = [&](const QString& field) {
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].sourceTable == baseTable && columns[i].sourceField.compare(field, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+        if (const IndexSchema* idx = RecordMarks::identifyingIndex(*t)) {
+            for (const IndexFieldSchema& f : idx->fields) {
+                const int i = column(f.name);
+                if (i < 0) {
+                    identity.clear();
+                    break;
+                }
+                identity << i;
+            }
+        }
+        if (identity.isEmpty())
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].sourceTable == baseTable && !columns[i].sourceField.isEmpty()) identity << i;
+    }
     try {
         bindParameters(s, params);
     } catch (...) {
@@ -104,6 +129,17 @@ DynasetData::DynasetData(std::shared_ptr<Connection> c, const QString& jetSql, c
 }
 
 DynasetData::~DynasetData() { finish(); }
+
+QString DynasetData::identityCondition(int first) const {
+    QString s;
+    for (const int i : identity) s += QStringLiteral(" AND %1 IS ?%2").arg(q(columns[i].sourceField)).arg(first++);
+    return s;
+}
+
+void DynasetData::bindIdentity(sqlite3_stmt* s, const Row& row, int first) const {
+    // a row whose values could not be read binds none: it matches no record
+    for (const StoredValue& v : row.identity) v.bind(s, first++);
+}
 
 void DynasetData::finish() {
     if (m_stmt) sqlite3_finalize(m_stmt);
@@ -121,6 +157,9 @@ bool DynasetData::fetchOne() {
         if (m_firstValue) row.rowid = sqlite3_column_int64(m_stmt, 0);
         row.values.resize(columns.size());
         for (int i = 0; i < columns.size(); ++i) row.values[i] = JetValue::column(m_stmt, i + m_firstValue, columns[i].type);
+        row.identity.resize(static_cast<size_t>(identity.size()));
+        for (qsizetype k = 0; k < identity.size(); ++k)
+            row.identity[static_cast<size_t>(k)].assign(sqlite3_column_value(m_stmt, identity[k] + m_firstValue));
         rows.push_back(std::move(row));
         return true;
     }
@@ -128,7 +167,7 @@ bool DynasetData::fetchOne() {
         finish();
         return false;
     }
-    const DaoError e = conn->error(rc, sql);
+    const DaoError e = conn->stepError(rc, sql);
     finish();
     throw e;
 }
@@ -305,6 +344,9 @@ void DynasetCursor::refreshRow(DynasetData::Row& row) {
     sqlite3_bind_int64(s, 1, row.rowid);
     if (!s.step()) return;
     for (int k = 0; k < which.size(); ++k) row.values[which[k]] = JetValue::column(s, k, m_cols[which[k]].type);
+    row.identity.resize(static_cast<size_t>(m_data->identity.size()));
+    for (qsizetype k = 0; k < m_data->identity.size(); ++k)
+        row.identity[static_cast<size_t>(k)].assign(sqlite3_column_value(s, static_cast<int>(which.indexOf(m_data->identity[k]))));
 }
 
 qint64 DynasetCursor::insertRow() {
@@ -331,8 +373,12 @@ qint64 DynasetCursor::updateRow() {
     m_lastModified = m_at;
     if (!m_touched.contains(true)) return rowid;
     c.beforeWrite(); // may read more rows: no reference into rows is held across it
-    Connection::Statement s = c.prepare(updateSql(m_data->baseTable));
-    sqlite3_bind_int64(s, bindTouched(s), rowid);
+    // only the record that was read, not one that took its row id over
+    const int n = static_cast<int>(std::count(m_touched.cbegin(), m_touched.cend(), true));
+    Connection::Statement s = c.prepare(updateSql(m_data->baseTable) + m_data->identityCondition(n + 2));
+    bindTouched(s);
+    sqlite3_bind_int64(s, n + 1, rowid);
+    m_data->bindIdentity(s, m_data->rows[m_at], n + 2);
     s.step();
     if (c.changes() == 0) throw DaoError::make(errRecordDeleted);
     s.release();
@@ -350,9 +396,10 @@ void DynasetCursor::deleteCurrent() {
     currentRow();
     Connection& c = conn();
     c.beforeWrite();
-    Connection::Statement s =
-        c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(q(m_data->baseTable)));
+    Connection::Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(q(m_data->baseTable)) +
+                                        m_data->identityCondition(2));
     sqlite3_bind_int64(s, 1, m_data->rows[m_at].rowid);
+    m_data->bindIdentity(s, m_data->rows[m_at], 2);
     s.step();
     if (c.changes() == 0) throw DaoError::make(errRecordDeleted);
     m_data->rows[m_at].deleted = true;

@@ -20,7 +20,9 @@
 // Moving, Seek or CancelUpdate drops a pending edit. A failed Update keeps the edit pending
 // and stores nothing. A text longer than its field raises 3163 when it is set.
 //
-// Bookmarks are numbers valid within a recordset and its clones. Errors: 3021 with no
+// Bookmarks are numbers valid within a recordset and its clones; a table-type recordset's
+// bookmark and current record name one record for their whole life (a record deleted and
+// another stored in its place is 3167, never the other one). Errors: 3021 with no
 // current record, 3020 for Update without AddNew or Edit, 3167 on a deleted record, 3251
 // for Seek or Index on a dynaset, 3027 for editing what cannot be edited.
 #include "compat/dao/daoconstants.h"

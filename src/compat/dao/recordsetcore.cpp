@@ -200,6 +200,17 @@ void StoredValue::assignText(QStringView text) {
 
 bool StoredValue::isNull() const { return m_type == SQLITE_NULL; }
 
+bool StoredValue::operator==(const StoredValue& o) const {
+    if (m_type != o.m_type) return false;
+    switch (m_type) {
+    case SQLITE_INTEGER: return m_int == o.m_int;
+    case SQLITE_FLOAT: return m_real == o.m_real || (m_real != m_real && o.m_real != o.m_real);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: return m_bytes == o.m_bytes;
+    default: return true;
+    }
+}
+
 namespace {
 void bindStored(sqlite3_stmt* s, int index, int type, qint64 i, double d, const std::string& bytes,
                 void (*lifetime)(void*)) {

@@ -31,6 +31,7 @@ struct Column {
 };
 
 struct DatabaseState;
+class RecordMarks;
 
 class RecordsetCore : public std::enable_shared_from_this<RecordsetCore> {
 public:
@@ -55,7 +56,7 @@ public:
     qint64 update();
     void cancelUpdate();
     int16_t editMode() const { return m_editMode; }
-    qint64 lastModified() const;
+    virtual qint64 lastModified() const;
     bool noMatch() const { return m_noMatch; }
     virtual void close();
 
@@ -127,6 +128,8 @@ public:
     // The value read as a field of that DAO type (only where JetValue::readsAsStored).
     trebuc::Variant read(int16_t type) const;
     int storage() const { return m_type; }
+    // The same storage class and the same number or bytes.
+    bool operator==(const StoredValue& o) const;
 
 private:
     int m_type = 5; // SQLITE_NULL (sqlite3.h stays out of this header)
@@ -161,6 +164,7 @@ public:
     int32_t recordCount() override;
     qint64 bookmark() const override;
     void setBookmark(qint64 b) override;
+    qint64 lastModified() const override;
     std::shared_ptr<RecordsetCore> clone() override;
     void requery() override;
     void deleteCurrent() override;
@@ -212,6 +216,8 @@ private:
     mutable QVector<trebuc::Variant> m_row;
     mutable std::vector<bool> m_ready; // m_row[i] holds the field's value
     std::vector<Bound> m_bounds; // the key values of the search being run
+    std::shared_ptr<RecordMarks> m_marks; // shared with the clones
+    mutable qint64 m_lastInserted = -1; // the row id of the last insert, not yet a bookmark
     bool m_deleted = false;
     bool m_used = false; // counted among the table's users
     struct Search {
@@ -228,6 +234,7 @@ public:
         QVector<trebuc::Variant> values;
         qint64 rowid = 0;
         bool deleted = false;
+        std::vector<StoredValue> identity; // the identity columns' values as stored
     };
     DynasetData(std::shared_ptr<Connection> conn, const QString& sql, const trebuc::VariantList& params,
                 bool wantUpdatable);
@@ -243,6 +250,12 @@ public:
     QString baseTable;
     bool updatable = false;
     std::vector<Row> rows;
+    // The columns whose values, with the row id, tell a row's record from one that took its
+    // row id over: the base table's identifying key, else every column read from it.
+    QVector<int> identity;
+    // " AND ..." holding only for the record read as row, its values bound from first.
+    QString identityCondition(int first) const;
+    void bindIdentity(sqlite3_stmt* s, const Row& row, int first) const;
 
 private:
     bool fetchOne();

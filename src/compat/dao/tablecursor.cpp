@@ -1,8 +1,10 @@
 #include "compat/dao/jetvalue.h"
+#include "compat/dao/recordmarks.h"
 #include "compat/dao/recordsetcore.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace dao::detail {
@@ -55,6 +57,7 @@ TableCursor::TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<const Ta
         names << q(f.name);
     }
     setColumns(cols);
+    m_marks = std::make_shared<RecordMarks>(*m_schema, m_cols);
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(names.join(','), q(m_table));
     m_keys = {KeyColumn{kRowid, false, false}};
     moveEnd(false);
@@ -295,7 +298,7 @@ int32_t TableCursor::recordCount() {
 qint64 TableCursor::bookmark() const {
     checkOpen();
     checkRow();
-    return m_rowid;
+    return m_marks->mark(m_rowid, m_stored);
 }
 
 bool TableCursor::refetch(qint64 rowid) {
@@ -309,12 +312,35 @@ bool TableCursor::refetch(qint64 rowid) {
 void TableCursor::setBookmark(qint64 b) {
     checkOpen();
     dropEdit();
-    if (!refetch(b)) throw DaoError::make(errBadBookmark);
+    qint64 rowid = 0;
+    if (!m_marks->rowidOf(b, rowid)) throw DaoError::make(errBadBookmark);
+    // the record it names, not one that took its row id over
+    Connection::Statement s = conn().prepare(m_select + QStringLiteral(" WHERE rowid = ?1") + m_marks->condition(b, 2));
+    sqlite3_bind_int64(s, 1, rowid);
+    m_marks->bind(s, b, 2);
+    if (!s.step()) throw DaoError::make(errRecordDeleted);
+    loadRow(s);
+}
+
+qint64 TableCursor::lastModified() const {
+    checkOpen();
+    if (m_lastInserted >= 0) {
+        // an inserted record becomes a bookmark when it is asked for
+        Connection::Statement s = conn().prepare(m_select + QStringLiteral(" WHERE rowid = ?1"));
+        sqlite3_bind_int64(s, 1, m_lastInserted);
+        if (!s.step()) throw DaoError::make(errRecordDeleted);
+        std::vector<StoredValue> row(static_cast<size_t>(m_cols.size()));
+        for (size_t i = 0; i < row.size(); ++i) row[i].assign(sqlite3_column_value(s, static_cast<int>(i) + 1));
+        const_cast<TableCursor*>(this)->m_lastModified = m_marks->mark(m_lastInserted, row);
+        m_lastInserted = -1;
+    }
+    return RecordsetCore::lastModified();
 }
 
 std::shared_ptr<RecordsetCore> TableCursor::clone() {
     checkOpen();
     auto c = std::make_shared<TableCursor>(m_conn, m_schema);
+    c->m_marks = m_marks;
     if (m_hasIndex) c->setIndex(m_index.name);
     c->m_pos = NoRow;
     c->database = database;
@@ -418,23 +444,38 @@ qint64 TableCursor::insertRow() {
     Connection::Statement s = c.prepare(insertSql(m_table));
     bindTouched(s);
     s.step();
-    m_lastModified = c.lastInsertRowid();
-    return m_lastModified;
+    m_lastInserted = c.lastInsertRowid();
+    m_lastModified = -1;
+    return m_lastInserted;
 }
 
 qint64 TableCursor::updateRow() {
     checkRow();
     Connection& c = conn();
-    m_lastModified = m_rowid;
-    if (!m_touched.contains(true)) return m_rowid;
+    if (!m_touched.contains(true)) {
+        m_lastInserted = -1;
+        m_lastModified = m_marks->mark(m_rowid, m_stored);
+        return m_rowid;
+    }
     c.beforeWrite();
-    Connection::Statement s = c.prepare(updateSql(m_table));
-    sqlite3_bind_int64(s, bindTouched(s), m_rowid);
+    // Only the record that was read: one that took its row id over is no target.
+    const int n = static_cast<int>(std::count(m_touched.cbegin(), m_touched.cend(), true));
+    Connection::Statement s = c.prepare(updateSql(m_table) + m_marks->condition(m_stored, n + 2));
+    bindTouched(s);
+    sqlite3_bind_int64(s, n + 1, m_rowid);
+    m_marks->bind(s, m_stored, n + 2);
     s.step();
     if (c.changes() == 0) throw DaoError::make(errRecordDeleted);
     s.release();
     const qint64 id = m_rowid;
-    if (!refetch(id)) m_deleted = true;
+    const std::vector<StoredValue> before = m_stored;
+    if (!refetch(id)) {
+        m_deleted = true;
+        return id;
+    }
+    m_marks->changed(id, before, m_stored);
+    m_lastInserted = -1;
+    m_lastModified = m_marks->mark(id, m_stored);
     return id;
 }
 
@@ -444,8 +485,10 @@ void TableCursor::deleteCurrent() {
     checkRow();
     Connection& c = conn();
     c.beforeWrite();
-    Connection::Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(q(m_table)));
+    Connection::Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(q(m_table)) +
+                                        m_marks->condition(m_stored, 2));
     sqlite3_bind_int64(s, 1, m_rowid);
+    m_marks->bind(s, m_stored, 2);
     s.step();
     if (c.changes() == 0) throw DaoError::make(errRecordDeleted);
     m_deleted = true;

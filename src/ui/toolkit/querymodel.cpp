@@ -72,6 +72,8 @@ void QueryModel::build(const RowQuery& query, int first) {
             if (it->compare(key, Qt::CaseInsensitive) != 0 && dao::JetSql::isValidName(*it))
                 also = QStringLiteral(", [%1]").arg(*it);
         m_keySql = QStringLiteral("SELECT [%1]%2 FROM (%3)").arg(key, also, query.ordered());
+        // taken before the keys: a change while they are read shows in the next slice
+        if (first > 0) m_mark = query.db.DataMark();
         if (first > 0) {
             trebuc::VariantList params = query.params;
             params << Variant(int32_t(first));
@@ -90,6 +92,23 @@ void QueryModel::build(const RowQuery& query, int first) {
 
 void QueryModel::readSlice() {
     if (m_keys.isEmpty()) return;
+    // Rows changed since the first keys were read may have moved across the keys read (one
+    // out, another in, the last key still in place): only a whole read gives the list as it
+    // is now.
+    QPair<qint64, qint64> ahora;
+    try {
+        ahora = m_query.db.DataMark();
+    } catch (const dao::DaoError&) {
+        return; // the list keeps the rows it has
+    }
+    if (ahora != m_mark) {
+        try {
+            build(m_query, 0);
+        } catch (const dao::DaoError&) {
+            // no rows, as any build the engine refuses
+        }
+        return;
+    }
     // from the last key held: if it is not where it was, rows came or went before it
     trebuc::VariantList params = m_query.params;
     params << Variant(int32_t(kSliceRows + 1)) << Variant(int32_t(m_keys.size() - 1));

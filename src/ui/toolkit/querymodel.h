@@ -11,7 +11,8 @@
 //
 // A long list can show its first screen before every key is read: with setFirstRows, a build
 // reads that many keys and the rest follow a slice at a time on the next turns of the event
-// loop. A slice that finds rows added or deleted before it reads the whole list again.
+// loop. A slice that finds that rows were added, changed or deleted since the first read (by
+// this program or another station) reads the whole list again.
 #include "compat/trebuc/variant.h"
 #include "ui/toolkit/rowquery.h"
 
@@ -100,6 +101,7 @@ private:
     RowQuery m_query;
     QList<trebuc::Variant> m_keys;
     QString m_keySql; // the query's keys in its order
+    QPair<qint64, qint64> m_mark; // the file's rows as the first keys were read
     int m_firstRows = 0;
     QTimer m_slices;
     mutable QHash<int, Held> m_held;

@@ -6,14 +6,17 @@ namespace {
 
 class TablaSqlite : public TablaAntigua {
 public:
-    explicit TablaSqlite(dao::Recordset rs) : m_rs(std::move(rs)) {
+    TablaSqlite(dao::Recordset rs, QString nombre, LectorSqlite::AlLeer alLeer)
+        : m_rs(std::move(rs)), m_nombre(std::move(nombre)), m_alLeer(std::move(alLeer)) {
         for (const dao::Field& f : m_rs.Fields()) m_campos.push_back({f.Name(), f.Type()});
     }
     const std::vector<CampoAntiguo>& Campos() const override { return m_campos; }
     bool Siguiente() override {
         if (m_empezada && !m_rs.Eof()) m_rs.MoveNext();
         m_empezada = true;
-        return !m_rs.Eof();
+        if (m_rs.Eof()) return false;
+        if (m_alLeer) m_alLeer(m_nombre, ++m_filas);
+        return true;
     }
     Variant Valor(int campo) const override {
         const Variant v = m_rs.Value(campo);
@@ -22,8 +25,11 @@ public:
 
 private:
     dao::Recordset m_rs;
+    QString m_nombre;
+    LectorSqlite::AlLeer m_alLeer;
     std::vector<CampoAntiguo> m_campos;
     bool m_empezada = false;
+    int m_filas = 0;
 };
 
 void texto(std::vector<ColumnaAntigua>& c, std::initializer_list<const char*> nombres) {
@@ -58,7 +64,7 @@ QStringList LectorSqlite::Tablas() const {
 }
 
 std::unique_ptr<TablaAntigua> LectorSqlite::AbrirTabla(const QString& nombre) {
-    return std::make_unique<TablaSqlite>(m_db.OpenRecordset(nombre, dao::dbOpenTable));
+    return std::make_unique<TablaSqlite>(m_db.OpenRecordset(nombre, dao::dbOpenTable), nombre, m_alLeer);
 }
 
 std::vector<ColumnaAntigua> BaseAntiguaPrueba::columnas(const QString& nombre) {

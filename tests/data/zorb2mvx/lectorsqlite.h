@@ -5,11 +5,16 @@
 #include "data/lectorbaseantigua.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 class LectorSqlite : public LectorBaseAntigua {
 public:
+    // Called before each row of a table is handed over (fila from 1); it may throw, as the
+    // Jet reader does when its child fails part-way.
+    using AlLeer = std::function<void(const QString& tabla, int fila)>;
+    explicit LectorSqlite(AlLeer alLeer = {}) : m_alLeer(std::move(alLeer)) {}
     ~LectorSqlite() override;
     void Abrir(const QString& ruta) override;
     void Cerrar() override;
@@ -19,6 +24,7 @@ public:
 
 private:
     dao::Database m_db;
+    AlLeer m_alLeer;
 };
 
 // One column of an older table.

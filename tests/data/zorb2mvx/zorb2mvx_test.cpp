@@ -1,3 +1,4 @@
+#include "compat/dao/objects.h"
 #include "compat/trebuc/utilidades.h"
 #include "data/copiaseguridad.h"
 #include "data/plantilla.h"
@@ -7,6 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <functional>
+#include <map>
+#include <sqlite3.h>
 
 namespace {
 
@@ -204,6 +207,72 @@ TEST_F(Zorb2MvxTest, EveryTableCountsItsRowsAndAFailureIsReportedWithTheBackup) 
     EXPECT_EQ(rs.Value(0).toString(), "ANTES");
     rs.Close();
     copia.Close();
+}
+
+// The Jet reader fails part-way through a table when its child crashes, hangs or ends without
+// its end mark after some rows: that table keeps none of its rows, and the report counts none.
+TEST_F(Zorb2MvxTest, ATableWhoseReadingFailedPartWayReportsNoRowImported) {
+    {
+        BaseAntiguaPrueba b(antigua());
+        todasLasTablas(b);
+        for (int c = 1; c <= 5; ++c) b.fila("CLIENTE", {{"CODCLI", c}, {"NOMCLI", QStringLiteral("C%1").arg(c)}});
+        b.fila("PROVEE", {{"CODPRV", 1}, {"NOMPRV", "P1"}});
+    }
+    setFabricaLectorAntiguo([] {
+        return std::make_unique<LectorSqlite>([](const QString& tabla, int fila) {
+            if (tabla == "CLIENTE" && fila == 4) throw dao::DaoError::make(dao::errUnrecognizedFormat, "camion.mdb");
+        });
+    });
+    const ResultadoImportacion r = ImportarBaseAntigua(antigua());
+    ASSERT_EQ(r.fin, FinImportacion::ConFallos);
+    std::map<QString, std::pair<int, int>> cuentas;
+    for (const CopiaTabla& t : r.tablas) cuentas[t.tabla] = {t.copiadas, t.fallidas};
+    EXPECT_EQ(cuentas["CLIENTE"], std::make_pair(0, 3));
+    EXPECT_EQ(cuentas["PROVEE"], std::make_pair(1, 0));
+    EXPECT_EQ(filas("CLIENTE"), 0);
+    EXPECT_EQ(filas("PROVEE"), 1);
+    ASSERT_EQ(mensajes.count(), 1);
+    const QString texto = mensajes.last().texto;
+    EXPECT_TRUE(texto.startsWith(TextoErrorBaseDatos(dao::errUnrecognizedFormat,
+                                                     dao::DaoError::make(dao::errUnrecognizedFormat, "camion.mdb")
+                                                         .Description())))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("CLIENTE: Importados 0, Errores 3")) << texto.toStdString();
+}
+
+// The disk fills up while a table is copied: the engine takes the table's transaction back, so
+// no later row may be stored on its own, and the report counts what the table holds.
+TEST_F(Zorb2MvxTest, ADiskThatFillsUpMidTableCountsOnlyTheRowsKept) {
+    {
+        BaseAntiguaPrueba b(antigua());
+        todasLasTablas(b);
+        for (int c = 1; c <= 400; ++c)
+            b.fila("CLIENTE", {{"CODCLI", c}, {"NOMCLI", QStringLiteral("CLIENTE %1").arg(c)},
+                               {"DIRCLI1", QString(40, 'D')}, {"DIRCLI2", QString(40, 'E')}});
+    }
+    dao::Database nueva;
+    setFabricaLectorAntiguo([&nueva] {
+        return std::make_unique<LectorSqlite>([&nueva](const QString& tabla, int fila) {
+            if (tabla != "CLIENTE" || fila != 3) return;
+            // the file may grow no further than it is now
+            nueva = dao::DBEngine::Workspaces(0).OpenDatabase(General().BaseDatos);
+            sqlite3* h = nueva.state()->connection().db();
+            const qint64 paginas = nueva.OpenRecordset("PRAGMA page_count", dao::dbOpenSnapshot).Value(0).toLong();
+            sqlite3_exec(h, QByteArray("PRAGMA max_page_count = " + QByteArray::number(paginas)).constData(), nullptr,
+                         nullptr, nullptr);
+        });
+    });
+    const ResultadoImportacion r = ImportarBaseAntigua(antigua());
+    ASSERT_FALSE(nueva.isNothing());
+    nueva.Close();
+    ASSERT_EQ(r.fin, FinImportacion::ConFallos);
+    const auto cliente =
+        std::find_if(r.tablas.begin(), r.tablas.end(), [](const CopiaTabla& t) { return t.tabla == "CLIENTE"; });
+    ASSERT_NE(cliente, r.tablas.end());
+    EXPECT_EQ(cliente->copiadas, filas("CLIENTE"));
+    EXPECT_EQ(cliente->copiadas + cliente->fallidas, 400);
+    EXPECT_TRUE(mensajes.last().texto.contains(QStringLiteral("CLIENTE: Importados %1,").arg(filas("CLIENTE"))))
+        << mensajes.last().texto.toStdString();
 }
 
 struct Parada {

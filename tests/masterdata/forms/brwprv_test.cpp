@@ -2,6 +2,7 @@
 // viewers opened, refused and brought forward, the list request and closing everything.
 #include "formasprueba.h"
 
+#include "compat/dao/jetcollation.h"
 #include "masterdata/forms/brwprd.h"
 #include "masterdata/forms/brwprv.h"
 #include "masterdata/forms/editprv.h"
@@ -9,6 +10,7 @@
 #include "startup/programa.h"
 #include "support/screenshot.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using trebuc::Variant;
 
@@ -181,6 +184,31 @@ TEST_F(BrwPrvTest, RowsPickedInTheGridAreTheOnesDeleted) {
     // Enter on the grid edits its row; Enter elsewhere gives the grid the focus
     QTest::keyClick(b->Grid, Qt::Key_Return);
     EXPECT_EQ(b->Editores().Cuenta(), 1);
+}
+
+// The selection names records, not row numbers: a supplier another station deleted is not
+// there to delete, even when the supplier it added next took its row number.
+TEST_F(BrwPrvTest, ASelectedRowAnotherStationDeletedTakesNoOtherRowWithIt) {
+    for (int c : {1, 2})
+        proveedor(c, QStringLiteral("P%1").arg(c));
+    BrwPrv* b = abrir();
+    b->Grid->setFocus();
+    QTest::mouseClick(b->Grid->viewport(), Qt::LeftButton, {},
+                      b->Grid->visualRect(b->Modelo()->index(1, 0)).center());
+    ASSERT_EQ(b->Lista().CodigoActual().toLong(), 2);
+    ASSERT_EQ(b->Lista().Seleccion().size(), 1);
+
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(General().BaseDatos).constData(), &otra), SQLITE_OK);
+    dao::JetCollation::install(otra);
+    for (const char* sql : {"DELETE FROM PROVEE WHERE CODPRV = 2", "INSERT INTO PROVEE (CODPRV, NOMPRV) VALUES (7, 'P7')"})
+        EXPECT_EQ(sqlite3_exec(otra, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otra);
+    sqlite3_close(otra);
+
+    b->Borrar->click();
+    EXPECT_EQ(columna("SELECT CODPRV FROM PROVEE ORDER BY CODPRV"), (QStringList{"1", "7"}));
+    EXPECT_EQ(b->Modelo()->rowCount(), 2);
+    EXPECT_EQ(b->Modelo()->rowOfKey(Variant(int32_t(7))), 1) << "the list shows the rows as they are";
 }
 
 TEST_F(BrwPrvTest, F4ImportsSuppliersAndShowsThemAfterwards) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -312,4 +313,35 @@ TEST_F(MnuRefTest, ALongListEndsWithEveryNameAndItsLastCanBePicked) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(nom, QStringLiteral("ZETA %1").arg(total, 4, 10, QLatin1Char('0')));
     EXPECT_EQ(cod, 1000 + total);
+}
+
+// A name read as the list opened moves after every other while one still to come moves before
+// them all (one change): the list still ends with every name once, as a whole read gives them.
+TEST_F(MnuRefTest, NamesThatMoveWhileALongListIsReadEndInItOnceEach) {
+    const int total = MnuRef::kPrimerasFilas + 300;
+    {
+        dao::Transaction t;
+        for (int i = 1; i <= total; ++i) referencia(1, 1000 + i, QStringLiteral("ZETA %1").arg(i, 4, 10, QLatin1Char('0')));
+        t.Commit();
+    }
+    bool aTiempo = false;
+    QList<int32_t> codigos;
+    QTimer::singleShot(0, [&] {
+        MnuRef* f = MnuRef::Abierta();
+        ASSERT_NE(f, nullptr);
+        aTiempo = !f->Lista()->allKeysRead();
+        db.Execute("UPDATE CLIENTE SET NOMCLI = CASE CODCLI WHEN 12 THEN 'ZZZZ' ELSE 'AAAA' END "
+                   "WHERE CODCLI IN (12, 1500)");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Lista()->allKeysRead(); }, 20000));
+        for (int r = 0; r < f->Lista()->rowCount(); ++r) codigos << int32_t(f->Lista()->key(r).toLong());
+        f->Cancelar();
+    });
+    QString nom;
+    int32_t cod = -1;
+    MnuRef::Accion(&duenio, 1, cod, nom);
+    ASSERT_TRUE(aTiempo) << "the change came after the whole list was read";
+    ASSERT_EQ(codigos.size(), total + 2);
+    EXPECT_EQ(QSet<int32_t>(codigos.begin(), codigos.end()).size(), total + 2) << "a name listed twice";
+    EXPECT_EQ(codigos.first(), 1500);
+    EXPECT_EQ(codigos.last(), 12);
 }

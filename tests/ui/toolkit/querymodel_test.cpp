@@ -1,11 +1,13 @@
 // The list model over a query: keys read once per build, cells read a page at a time.
 #include "compat/dao/connection.h"
 #include "compat/dao/dao.h"
+#include "compat/dao/jetcollation.h"
 #include "compat/dao/objects.h"
 #include "support/tempfolder.h"
 #include "support/waitfor.h"
 #include "ui/toolkit/querymodel.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -154,37 +156,64 @@ TEST_F(QueryModelTest, AQueryTheEngineRefusesLeavesNoRows) {
 }
 
 // A long list shows its first rows at once; the rest come in slices, and rows that come, go or
-// move while it is read still end as one build of the whole list would give them.
+// move while it is read, here or at another station, still end as one build of the whole list
+// would give them.
 TEST_F(QueryModelTest, AProgressiveBuildEndsAsABuildOfTheWholeListAtThatTime) {
     const int n = QueryModel::kSliceRows * 2 + 50;
     struct Caso {
         const char* nombre;
-        const char* cambio; // SQL run after the first rows are shown; empty: none
+        QStringList cambio; // SQL run after the first rows are shown; empty: none
     };
+    // Each case changes the rows the cases before it left. In the order "TXT, ID" the first rows
+    // read are t1, t10, t100, t1000 ...; t98 and t99 come late.
     const Caso casos[] = {
-        {"nothing changes", ""},
-        {"a row added before the rows read", "INSERT INTO FILAS (ID, TXT) VALUES (0, 't0')"},
-        {"a row read is deleted", "DELETE FROM FILAS WHERE ID = 1"},
-        {"a row added after the rows read", "INSERT INTO FILAS (ID, TXT) VALUES (99999, 'zz')"},
-        {"a row not yet read is deleted", "DELETE FROM FILAS WHERE ID = 9"},
-        {"a row not yet read moves before the rows read", "UPDATE FILAS SET TXT = 'a' WHERE ID = 99"},
+        {"nothing changes", {}},
+        {"a row added before the rows read", {"INSERT INTO FILAS (ID, TXT) VALUES (0, 't0')"}},
+        {"a row read is deleted", {"DELETE FROM FILAS WHERE ID = 1"}},
+        {"a row added after the rows read", {"INSERT INTO FILAS (ID, TXT) VALUES (99999, 'zz')"}},
+        {"a row not yet read is deleted", {"DELETE FROM FILAS WHERE ID = 9"}},
+        {"a row not yet read moves before the rows read", {"UPDATE FILAS SET TXT = 'a' WHERE ID = 99"}},
+        {"a row read moves after them as one not yet read moves before them",
+         {"UPDATE FILAS SET TXT = CASE ID WHEN 10 THEN 'zz' ELSE 'a' END WHERE ID IN (10, 98)"}},
+        {"a row read is deleted and one is added before them",
+         {"DELETE FROM FILAS WHERE ID = 100", "INSERT INTO FILAS (ID, TXT) VALUES (-1, 'a0')"}},
     };
     rango(1, n);
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        modelo.setFirstRows(100);
-        construir("SELECT ID, TXT, VAL FROM FILAS", {}, "TXT, ID");
-        ASSERT_EQ(modelo.rowCount(), 100);
-        EXPECT_FALSE(modelo.allKeysRead());
-        if (*c.cambio) db.Execute(c.cambio);
+    // the same changes made through this program's connection and by another station
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.file("lista.mdb")).constData(), &otra), SQLITE_OK);
+    dao::JetCollation::install(otra);
+    for (const bool aqui : {true, false}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (aqui ? " (here)" : " (another station)"));
+            modelo.setFirstRows(100);
+            construir("SELECT ID, TXT, VAL FROM FILAS", {}, "TXT, ID");
+            ASSERT_EQ(modelo.rowCount(), 100);
+            EXPECT_FALSE(modelo.allKeysRead());
+            if (!c.cambio.isEmpty()) {
+                dao::Transaction t;
+                for (const QString& sql : c.cambio) {
+                    if (aqui)
+                        db.Execute(sql);
+                    else
+                        EXPECT_EQ(sqlite3_exec(otra, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                            << sqlite3_errmsg(otra);
+                }
+                t.Commit();
+            }
 
-        ASSERT_TRUE(waitFor([&] { return modelo.allKeysRead(); }, 30000));
-        const QList<int32_t> leidas = claves();
-        modelo.setFirstRows(0);
-        construir("SELECT ID, TXT, VAL FROM FILAS", {}, "TXT, ID");
-        EXPECT_EQ(leidas, claves());
-        EXPECT_EQ(abiertas(), 0);
+            ASSERT_TRUE(waitFor([&] { return modelo.allKeysRead(); }, 30000));
+            const QList<int32_t> leidas = claves();
+            modelo.setFirstRows(0);
+            construir("SELECT ID, TXT, VAL FROM FILAS", {}, "TXT, ID");
+            EXPECT_EQ(leidas, claves());
+            EXPECT_EQ(abiertas(), 0);
+        }
+        // the next station's round starts from the same rows
+        db.Execute("DELETE FROM FILAS");
+        rango(1, n);
     }
+    sqlite3_close(otra);
 }
 
 TEST_F(QueryModelTest, AProgressiveBuildReadsAllItsKeysWhenAsked) {
