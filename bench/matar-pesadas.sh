@@ -22,7 +22,7 @@ for pid in "${pids[@]}"; do
 done
 for mode in SharedNumber IncrementarPartida AsignarEnEntrada; do
     echo "== $mode"
-    grep -E '^(kill instants|killed|reviews|[0-9]+ weighing rows)|Failure|^  Actual|^[a-zA-Z].*(lost|doubled|half|times|lines|outbox|vehicles|add up|pending|stored|transaction|station)' \
+    grep -E '^(kill instants|killed|reviews|other windows|[0-9]+ weighing rows)|Failure|^  Actual|^[a-zA-Z].*(lost|doubled|half|times|lines|outbox|vehicles|add up|pending|stored|transaction|station)' \
         "$log/$mode.txt" | grep -v '^\[' || true
     grep -E '^\[  (PASSED|FAILED)' "$log/$mode.txt" | head -1
 done

@@ -3,10 +3,11 @@
 #include "compat/dao/daoerror.h"
 #include "compat/dao/dbengine.h"
 #include "data/buffpes.h"
+#include "data/writequeue.h"
 #include "devices/controladorindicador.h"
 #include "devices/reservadispositivos.h"
+#include "operation/bandejaexportacion.h"
 #include "printing/datosexportacion.h"
-#include "printing/ficheroexportacion.h"
 #include "startup/catalogotextos.h"
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
@@ -235,7 +236,7 @@ void DescargaPesadas::Traer() {
 }
 
 void DescargaPesadas::Borrar() {
-    if (m_estado != 0 && m_estado != 5) return;
+    if ((m_estado != 0 && m_estado != 5) || EsperandoGrabar()) return;
     if (m_seleccion < 0) {
         Aviso(general(117), BotonesMensaje::Exclamacion);
         return;
@@ -245,7 +246,7 @@ void DescargaPesadas::Borrar() {
         texto, Variant(BotonesMensaje::Exclamacion + BotonesMensaje::AceptarCancelar), Variant(titulo));
     // anything but OK (a closed box too) leaves the memory alone
     if (r != RespuestaMensaje::Aceptar) return;
-    if (m_estado != 0 && m_estado != 5) return;
+    if ((m_estado != 0 && m_estado != 5) || EsperandoGrabar()) return;
     m_borrarMemoria = true;
     TomarIndicador();
 }
@@ -305,6 +306,8 @@ void DescargaPesadas::ClickEstado() {
 }
 
 void DescargaPesadas::Cerrar() {
+    // a store still waiting goes with the window: nothing of it was reported stored
+    WriteQueue::instance().Drop(this);
     if (m_indicador) CerrarIndicador();
 }
 
@@ -324,13 +327,26 @@ void DescargaPesadas::AlSistema() {
     GrabarPesadas();
 }
 
+bool DescargaPesadas::EsperandoGrabar() const {
+    return WriteQueue::instance().Waiting(this);
+}
+
 void DescargaPesadas::GrabarPesadas() {
+    if (EsperandoGrabar()) return;
+    // the operation's cancel would take the rows away and leave their export lines behind
+    if (!WriteQueue::instance().Submit(this, [this] { grabarAhora(); }))
+        MostrarEstado(m_estado, WriteQueue::WaitingText());
+}
+
+void DescargaPesadas::grabarAhora() {
     const QDateTime ahora = m_clock->currentDateTime();
     QStringList lineas = m_lineas.split(kCrLf);
     QStringList restantes;
-    std::vector<DatosExportacion> exportar;
+    const ConfigGeneral& g = General();
+    const bool exportar = g.FicheroTexto && !g.NombreTexto.isEmpty();
+    dao::Database db;
     try {
-        dao::Database db = dao::DBEngine::Workspaces(0).OpenDatabase(General().BaseDatos);
+        db = dao::DBEngine::Workspaces(0).OpenDatabase(g.BaseDatos);
         dao::Transaction transaccion;
         dao::Recordset rs = db.OpenRecordset(General().TablaPesadas, dao::dbOpenTable);
         rs.setIndex(QStringLiteral("NUMPES"));
@@ -370,7 +386,9 @@ void DescargaPesadas::GrabarPesadas() {
             rs.setValue(QStringLiteral("CONTADA"), Variant(true));
             rs.setValue(QStringLiteral("ES_MANUAL"), Variant(false));
             rs.Update();
-            exportar.push_back(DatosExportacionDe(b));
+            // the line goes to the file only once the rows are committed, and a kill after
+            // the commit loses none (the outbox is delivered again at start)
+            if (exportar) BandejaExportacion(db).Encolar(g.NombreTexto, LineaExportacion(b));
         }
         rs.Close();
         transaccion.Commit();
@@ -384,9 +402,12 @@ void DescargaPesadas::GrabarPesadas() {
     for (const QString& l : restantes)
         m_lineas += l + kCrLf;
     MostrarEstado(ListaHabilitada() ? 0 : 5);
-    // export lines only for rows that are committed; a failed one stays pending
-    for (const DatosExportacion& d : exportar)
-        ExportarPesada(d, false);
+    // a line that cannot be appended stays in the outbox for the next delivery
+    try {
+        if (exportar) BandejaExportacion(db).Entregar(false);
+    } catch (const trebuc::VbError&) {
+        Aviso(Literal::ObtenerTexto(33), BotonesMensaje::Stop + BotonesMensaje::Aceptar);
+    }
     if (!restantes.isEmpty()) {
         // a language file may give this text; the built-in one is ours
         QString texto = Literal::ObtenerTexto(10, GrupoTextos(QStringLiteral("TraePes")));

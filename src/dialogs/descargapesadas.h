@@ -99,12 +99,16 @@ public:
     void RefresError(int16_t, int16_t) override {}
     void RefresVisor(bool, bool, bool, float, int16_t) override {}
 
-    // The rows of the box into the weighings table, in one transaction; the lines that could
-    // not be stored stay in the box.
+    // The rows of the box into the weighings table, in one transaction of their own; the lines
+    // that could not be stored stay in the box. While an operation holds its transaction open
+    // the store waits for its end (WriteQueue), the status says so, and neither another store
+    // nor an erase of the indicator's memory is taken meanwhile.
     void GrabarPesadas();
+    bool EsperandoGrabar() const;
 
 private:
     void MostrarEstado(int16_t e, const QString& texto = QString());
+    void grabarAhora();
     void ElegirIndicador();
     bool TomarIndicador();
     void CerrarIndicador();

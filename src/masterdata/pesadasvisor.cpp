@@ -209,6 +209,13 @@ qint64 PesadasVisor::BorrarIds(const dao::Database& db, const QList<Variant>& id
     }
 }
 
+QList<Variant> PesadasVisor::Ids(const dao::Database& db, const FiltroPesadas& filtro) {
+    QString sql = QStringLiteral("SELECT ID FROM [%1]").arg(Tabla());
+    const QString c = filtro.Condicion();
+    if (!c.isEmpty()) sql += QStringLiteral(" WHERE ") + c;
+    return db.ReadColumn(sql, filtro.Parametros());
+}
+
 qint64 PesadasVisor::BorrarFiltro(const dao::Database& db, const FiltroPesadas& filtro) {
     try {
         QString sql = QStringLiteral("DELETE FROM [%1]").arg(Tabla());

@@ -97,6 +97,8 @@ public:
     // Deletes the weighings of those IDs in one transaction (all or none); an engine error is
     // shown and nothing goes. The number deleted, -1 on a failure.
     static qint64 BorrarIds(const dao::Database& db, const QList<trebuc::Variant>& ids);
+    // The IDs of the rows passing filtro, as they are now.
+    static QList<trebuc::Variant> Ids(const dao::Database& db, const FiltroPesadas& filtro);
     // Deletes every row passing filtro in one statement; as BorrarIds on a failure.
     static qint64 BorrarFiltro(const dao::Database& db, const FiltroPesadas& filtro);
 

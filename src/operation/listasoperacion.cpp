@@ -94,8 +94,7 @@ void NucleoOperativa::EditarTransito(int32_t id) {
     const int16_t e = ::EditarPesada(c->pesada, true);
     if (e >= 1 && e <= 4) {
         c->respuesta = e;
-        m_correcciones.push_back(std::move(c));
-        EscribirCorreccion();
+        Corregir(std::move(c));
     }
     const bool libre = !Ocupada() && OperacionEnCurso == 0 && Almacen.NivelTransaccion() == 0;
     if (e == 2 && libre) {

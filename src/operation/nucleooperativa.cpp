@@ -1,6 +1,7 @@
 #include "operation/nucleooperativa.h"
 
 #include "data/basedatos.h"
+#include "data/writequeue.h"
 #include "devices/eventosplataforma.h"
 #include "devices/plataforma.h"
 #include "operation/ticketoperacion.h"
@@ -72,6 +73,7 @@ NucleoOperativa::NucleoOperativa(const dao::Database& db, PlataformasOperativa& 
 
 NucleoOperativa::~NucleoOperativa() {
     Parar();
+    WriteQueue::instance().Drop(this);
 }
 
 // ---- clock ---------------------------------------------------------------------------------------
@@ -373,7 +375,8 @@ void NucleoOperativa::ConfirmarOperacion() {
     Almacen.CerrarPesadas();
     // a transit with a share committed is a real one: no withdrawal may take it now
     Almacen.ConservarTransito();
-    EscribirCorreccion();
+    // what other windows handed in while the operation held its transaction goes in now
+    WriteQueue::instance().Drain();
 }
 
 void NucleoOperativa::DeshacerOperacion() {
@@ -394,8 +397,8 @@ void NucleoOperativa::TerminarOperacion() {
     PeticionExterna = 0;
     FaseOperacion = Fase::Preparada;
     CancelarPendiente = 0;
-    // a correction made meanwhile in a dialog over stored data goes in now
-    EscribirCorreccion();
+    // a correction, a save or a download handed in meanwhile goes in now, each alone
+    WriteQueue::instance().Drain();
     if (PlataformaEnOperacion >= 0) {
         if (const int16_t i = PanelDePlataforma(PlataformaEnOperacion);
             i >= 0 && Paneles.Paneles[static_cast<size_t>(i)].despeje) {

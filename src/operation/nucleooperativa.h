@@ -252,10 +252,6 @@ public:
     // while the editor was open, as soon as that operation's transaction ends; only the reprint
     // runs in an operation's transaction.
     void RevisarPesada();
-    // The corrections of the review and of the transit list waiting for the operation's
-    // transaction to end are written, each in a transaction of its own (nothing while one is
-    // open).
-    void EscribirCorreccion();
 
     // ---- panels (panelesnucleo.cpp) -------------------------------------------------------------
     PanelesOperativa Paneles;
@@ -423,7 +419,10 @@ private:
         int16_t respuesta = 0;
         BuffPes pesada;
     };
-    std::vector<std::unique_ptr<Correccion>> m_correcciones;
+    // A correction of the review or of the transit list, a unit of work of its own: written at
+    // once, or after the operation's transaction ends (WriteQueue).
+    void Corregir(std::unique_ptr<Correccion> c);
+    void EscribirCorreccion(const Correccion& c);
     // The live buffer's weighing printed again on its own platform, when that can be had.
     void ReimprimirPesadaActual();
     // The stored weighing with that ID loaded into the live buffer and printed again, only

@@ -1,10 +1,11 @@
 // The review of past weighings from the operating screen, and the platform a reprint borrows.
 //
 // The editor works on a buffer of its own, never on the live one: a terminal's weighing may
-// start while it is open. Its correction is written in a transaction of its own; while an
+// start while it is open. Its correction is a unit of work of its own (WriteQueue): while an
 // operation's transaction is open it waits for that one to end, so a rollback of the
 // operation never takes the correction with it and the correction never joins the operation.
 #include "data/basedatos.h"
+#include "data/writequeue.h"
 #include "operation/dialogosoperativa.h"
 #include "operation/nucleooperativa.h"
 #include "startup/configplataformas.h"
@@ -73,37 +74,35 @@ void NucleoOperativa::RevisarPesada() {
     if (r != 1 && r != 3 && r != 4) return;
     c->respuesta = r;
     const bool ahora = Almacen.NivelTransaccion() == 0;
-    m_correcciones.push_back(std::move(c));
-    EscribirCorreccion();
+    Corregir(std::move(c));
     // a reprint needs the screen free, which it is not while an operation holds the write back
     if (ahora && r == 3) ReimprimirPesada(id);
 }
 
-void NucleoOperativa::EscribirCorreccion() {
-    if (Almacen.NivelTransaccion() > 0 || dao::DBEngine::Workspaces(0).TransactionLevel() > 0) return;
-    while (!m_correcciones.empty()) {
-        const std::unique_ptr<Correccion> c = std::move(m_correcciones.front());
-        m_correcciones.erase(m_correcciones.begin());
-        try {
-            dao::Transaction t(dao::DBEngine::Workspaces(0));
-            dao::Recordset rs =
-                c->transito ? Almacen.RecordsetTransito(c->id) : filaPesada(Almacen.Base(), c->id);
-            // gone meanwhile (another station): the engine's refusal is shown, nothing written
-            if (rs.Eof()) throw dao::DaoError::make(dao::errNoCurrentRecord);
-            if (c->respuesta == 4) {
-                rs.Delete();
-            } else {
-                rs.Edit();
-                if (c->transito)
-                    c->pesada.Bff2Transito(rs);
-                else
-                    c->pesada.Bff2Pesada(rs);
-                rs.Update();
-            }
-            rs.Close();
-            t.Commit();
-        } catch (const trebuc::VbError& e) {
-            MostrarErrorBaseDatos(e);
+void NucleoOperativa::Corregir(std::unique_ptr<Correccion> c) {
+    std::shared_ptr<Correccion> correccion(std::move(c));
+    WriteQueue::instance().Submit(this, [this, correccion] { EscribirCorreccion(*correccion); });
+}
+
+void NucleoOperativa::EscribirCorreccion(const Correccion& c) {
+    try {
+        dao::Transaction t(dao::DBEngine::Workspaces(0));
+        dao::Recordset rs = c.transito ? Almacen.RecordsetTransito(c.id) : filaPesada(Almacen.Base(), c.id);
+        // gone meanwhile (another station): the engine's refusal is shown, nothing written
+        if (rs.Eof()) throw dao::DaoError::make(dao::errNoCurrentRecord);
+        if (c.respuesta == 4) {
+            rs.Delete();
+        } else {
+            rs.Edit();
+            if (c.transito)
+                c.pesada.Bff2Transito(rs);
+            else
+                c.pesada.Bff2Pesada(rs);
+            rs.Update();
         }
+        rs.Close();
+        t.Commit();
+    } catch (const trebuc::VbError& e) {
+        MostrarErrorBaseDatos(e);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "compat/trebuc/utilidades.h"
 #include "data/basedatos.h"
+#include "data/writequeue.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/serviciomensajes.h"
@@ -191,11 +192,16 @@ void ImportacionSocios::Paso(int maxLineas) {
     QElapsedTimer reloj;
     reloj.start();
     dao::Workspace& ws = dao::DBEngine::Workspaces(0);
-    // An operation holds its transaction open until its weighing is written: lines stored now
-    // would join it, and its cancel would take them away. The ticks wait for its end. The ticks
-    // commit without waiting for the disk; what they wrote goes to it in a tick of its own, in
-    // pieces small enough for one tick.
-    if (ws.TransactionLevel() > 0 || (ws.PagesToSync() >= kPaginasPorVolcado && ws.SyncDeferred())) {
+    // Each tick is a unit of work of its own: while an operation holds its transaction open,
+    // lines stored now would join it and its cancel would take them away, so the ticks wait for
+    // its end, and say so. The ticks commit without waiting for the disk; what they wrote goes
+    // to it in a tick of its own, in pieces small enough for one tick.
+    const bool esperar = WriteQueue::MustWait();
+    if (esperar && m_textoFase != WriteQueue::WaitingText()) {
+        m_textoFase = WriteQueue::WaitingText();
+        Q_EMIT faseCambiada();
+    }
+    if (esperar || (ws.PagesToSync() >= kPaginasPorVolcado && ws.SyncDeferred())) {
         m_pasoMasLargo = std::max(m_pasoMasLargo, reloj.elapsed());
         m_enPaso = false;
         m_temporizador.start();

@@ -95,6 +95,7 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
         int netom;
     };
     QList<Fila> filas;
+    QMap<QString, int> descargadas; // "number plate" of each downloaded row: how many
     {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT ID, NUMPES, MATRIC, CODCLI, NETOM FROM PESADA"), dao::dbOpenSnapshot);
@@ -103,6 +104,10 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
                 return QStringLiteral("weighing row %1 is half written: number %2, plate %3")
                     .arg(rs.Value(0).toLong())
                     .arg(texto(rs.Value(1)), texto(rs.Value(2)));
+            if (rs.Value(2).toString().startsWith(QLatin1Char('D'))) {
+                ++descargadas[QStringLiteral("%1 %2").arg(ent(rs.Value(1))).arg(rs.Value(2).toString())];
+                continue;
+            }
             if (rs.Value(2).toString().startsWith(QLatin1Char('T')))
                 return QStringLiteral("the terminal's cancelled request left weighing row %1")
                     .arg(rs.Value(0).toLong());
@@ -141,9 +146,17 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
         if (f.open(QIODevice::ReadOnly)) diario = f.readAll();
     }
     QMap<int, QString> entradas;
+    QStringList nombres{QString::fromLatin1(kNombreProveedor)}; // the supplier's, from the last stored on
     for (const QByteArray& l : diario.split('\n')) {
         const QList<QByteArray> c = l.split(' ');
-        if (c.size() == 3 && c[0] == "E") {
+        if (c.size() == 2 && (c[0] == "m" || c[0] == "M")) {
+            if (c[0] == "M") nombres.clear();
+            nombres << QString::fromLatin1(c[1]);
+        } else if (c.size() == 3 && c[0] == "D") {
+            const QString clave = QStringLiteral("%1 %2").arg(c[2].toInt()).arg(QString::fromLatin1(c[1]));
+            if (descargadas.value(clave) != 1)
+                return QStringLiteral("downloaded weighing %1 is there %2 times").arg(clave).arg(descargadas.value(clave));
+        } else if (c.size() == 3 && c[0] == "E") {
             const int id = c[1].toInt();
             const QString m = QString::fromLatin1(c[2]);
             if (entradas.contains(id) && entradas[id] != m)
@@ -168,6 +181,13 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
     for (auto it = transitos.begin(); it != transitos.end(); ++it)
         if (entradas.contains(it->id) && entradas[it->id] != it.key())
             return QStringLiteral("entry number %1 on %2 and %3").arg(it->id).arg(entradas[it->id], it.key());
+
+    const QString proveedor = db.OpenRecordset(QStringLiteral("SELECT NOMPRV FROM PROVEE WHERE CODPRV = ?"),
+                                               dao::dbOpenSnapshot, {Variant(kProveedor)})
+                                  .Value(0)
+                                  .toString();
+    if (!nombres.contains(proveedor))
+        return QStringLiteral("the supplier is named %1, not %2 stored last").arg(proveedor, nombres.first());
 
     // shares add up to each vehicle's net; a number belongs to one vehicle
     QMap<QString, int> suma, cuantas;
@@ -220,6 +240,21 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
                 ++lineas[clave];
             }
     }
+    for (auto it = lineas.begin(); it != lineas.end();) {
+        // a downloaded row's line by its number and plate
+        const QStringList c = it.key().split(QLatin1Char(' '));
+        const QString clave = c.value(0) + QLatin1Char(' ') + c.value(1);
+        if (!c.value(1).startsWith(QLatin1Char('D'))) {
+            ++it;
+        } else if (descargadas.value(clave) != it.value()) {
+            return QStringLiteral("the downloaded row %1 has %2 export lines").arg(clave).arg(it.value());
+        } else {
+            descargadas.remove(clave);
+            it = lineas.erase(it);
+        }
+    }
+    if (!descargadas.isEmpty())
+        return QStringLiteral("the downloaded row %1 has no export line").arg(descargadas.firstKey());
     for (const Fila& f : filas) {
         const QString clave =
             QStringLiteral("%1 %2 %3 %4").arg(f.numpes).arg(f.matricula).arg(f.codcli).arg(f.netom);

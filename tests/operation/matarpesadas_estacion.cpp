@@ -5,7 +5,11 @@
 #include "compat/dao/dao.h"
 #include "data/basedatos.h"
 #include "data/dialogoincrement.h"
+#include "data/writequeue.h"
 #include "devices/plataforma.h"
+#include "devices/reservadispositivos.h"
+#include "dialogs/descargapesadas.h"
+#include "masterdata/edicionregistro.h"
 #include "operation/bandejaexportacion.h"
 #include "operation/dialogosoperativa.h"
 #include "operation/nucleooperativa.h"
@@ -116,7 +120,8 @@ const QString kMatriculaTerminal = QStringLiteral("T00001");
 // The station: the operation core on the folder's database with a scripted platform.
 class Estacion {
 public:
-    Estacion(const dao::Database& db, VirtualClock& clock, quint64 semilla) : m_db(db), m_rng(semilla) {
+    Estacion(const dao::Database& db, VirtualClock& clock, quint64 semilla, int corrida)
+        : m_db(db), m_rng(semilla), m_corrida(corrida) {
         plataformas.poner(0);
         plataformas.poner(1);
         m_n = std::make_unique<NucleoOperativa>(m_db, plataformas, eventos, vista, &clock);
@@ -125,8 +130,16 @@ public:
         m_n->CrearPanel(1);
         m_n->Paneles.Cargada = true;
         setDialogos(&dialogos);
+        m_descarga = std::make_unique<DescargaPesadas>(m_reserva, &clock);
+        // the window's box emptied by a store: what it held is reported stored
+        m_descarga->alCambiar = [this] {
+            if (!m_descargadas.isEmpty() && m_descarga->LasPesadas().isEmpty()) anotarDescarga();
+        };
     }
-    ~Estacion() { setDialogos(nullptr); }
+    ~Estacion() {
+        WriteQueue::instance().Drop(this);
+        setDialogos(nullptr);
+    }
 
     // One operation; false when the core was left in a state it should never be in.
     bool operar() {
@@ -154,7 +167,9 @@ public:
         } else {
             entrada(siguienteVehiculo());
         }
-        return terminar();
+        // what the queue's timer does in the program: whatever waits goes in once nothing is open
+        WriteQueue::instance().Drain();
+        return terminar() && WriteQueue::instance().Count() == 0;
     }
 
 private:
@@ -205,6 +220,7 @@ private:
         const bool carga = m_rng.bounded(2) == 0;
         const QString matricula = matriculaDe(v);
         if (!empezar(carga ? TipoOperacion::EntradaCarga : TipoOperacion::EntradaTara)) return;
+        tramites();
         n().ImprimirTicket = m_rng.bounded(3) == 0;
         pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoEntrada : FaseImpresion::Impreso;
         n().Pantalla.setTexto(Campo::Matri, matricula);
@@ -265,6 +281,7 @@ private:
         pl().pesar(peso);
         if (!reanudada) n().RefresPlataforma(true, false, false, peso, 0);
         if (!n().IniciarOperacion(TipoOperacion::Salida)) return;
+        tramites();
         n().ImprimirTicket = m_forzarReintento || m_rng.bounded(3) == 0;
         pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoSalida : FaseImpresion::Impreso;
         if (cancelarAntes()) {
@@ -350,6 +367,65 @@ private:
         pl(1).resultImp = FaseImpresion::Impreso;
     }
 
+    // Other windows' work while the operation holds its transaction open: the supplier's editor
+    // stores a new name, the download window stores weighings fetched from an indicator. Both
+    // wait for the operation's end, and its cancel takes neither.
+    void tramites() {
+        if (m_rng.bounded(100) < 25) guardarProveedor();
+        if (m_rng.bounded(100) < 20) descargar();
+    }
+
+    // The editor's store, as the window hands it in: the name is noted as meant (m) and, once
+    // the editor reports it stored, as stored (M).
+    void guardarProveedor() {
+        const QString nombre = QStringLiteral("R%1N%2").arg(m_corrida).arg(++m_nombres);
+        auto edicion = std::make_shared<EdicionRegistro>();
+        {
+            dao::Recordset r = m_db.OpenRecordset(QStringLiteral("SELECT * FROM PROVEE WHERE CODPRV = ?"),
+                                                  dao::dbOpenDynaset, {Variant(kProveedor)});
+            if (r.Eof()) return;
+            edicion->Iniciar(false, r, {QStringLiteral("NOMPRV")});
+        }
+        Anotar(QStringLiteral("m ") + nombre);
+        WriteQueue::instance().Submit(this, [edicion, nombre] {
+            try {
+                edicion->Guardar({{QStringLiteral("NOMPRV"), Variant(nombre)}});
+                Anotar(QStringLiteral("M ") + nombre);
+            } catch (const trebuc::VbError& e) {
+                std::fprintf(stderr, "the supplier's store failed: %s\n", e.what());
+            }
+        });
+        Anotar(QStringLiteral("P supplier"));
+    }
+
+    // Weighings in the download window's box, stored by its button.
+    void descargar() {
+        if (!m_descargadas.isEmpty() || m_descarga->EsperandoGrabar()) return;
+        QString lineas;
+        const int k = 1 + static_cast<int>(m_rng.bounded(3));
+        for (int i = 0; i < k; ++i) {
+            const QString matricula = QStringLiteral("D%1").arg(m_corrida * 100 + ++m_lineas, 8, 10, QLatin1Char('0'));
+            m_descargadas << matricula;
+            lineas += QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')) + QStringLiteral("1501261200") +
+                      QStringLiteral("1501261230") + matricula.leftJustified(10) + QString(16, QLatin1Char('0')) +
+                      QStringLiteral("T0001234000040000\r\n");
+        }
+        m_descarga->setLasPesadas(lineas);
+        m_descarga->AlSistema();
+        Anotar(QStringLiteral("P download"));
+    }
+
+    void anotarDescarga() {
+        for (const QString& m : std::as_const(m_descargadas)) {
+            dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT NUMPES FROM PESADA WHERE MATRIC = ?"),
+                                                   dao::dbOpenSnapshot, {Variant(m)});
+            for (; !rs.Eof(); rs.MoveNext())
+                Anotar(QStringLiteral("D %1 %2").arg(m).arg(ent(rs.Value(0))));
+            rs.Close();
+        }
+        m_descargadas.clear();
+    }
+
     void anotarFilas(const QString& matricula) {
         dao::Recordset rs = m_db.OpenRecordset(
             QStringLiteral("SELECT NUMPES, CODCLI, NETOM FROM PESADA WHERE MATRIC = ? ORDER BY ID"),
@@ -389,6 +465,12 @@ private:
     // The first exit that prints fails its ticket and is retried, so that every run that goes
     // as far as an exit (the last run to its end among them) takes that rare path.
     bool m_forzarReintento = true;
+    int m_corrida;
+    int m_nombres = 0;
+    int m_lineas = 0;
+    ReservaDispositivos m_reserva;
+    std::unique_ptr<DescargaPesadas> m_descarga;
+    QStringList m_descargadas; // plates in the box, reported once it empties
 };
 
 // Settings and platforms as the station starts with them.
@@ -442,13 +524,19 @@ void PesarHastaQueLoMaten(const EncargoHijo& encargo) {
             .toLong() == 0)
         db.Execute(QStringLiteral("INSERT INTO VEHICU (CODVEH, MATRIC) VALUES (?, ?)"),
                    {Variant(kCodigoTerminal), Variant(kMatriculaTerminal)});
+    if (db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM PROVEE WHERE CODPRV = ?"), dao::dbOpenSnapshot,
+                         {Variant(kProveedor)})
+            .Value(0)
+            .toLong() == 0)
+        db.Execute(QStringLiteral("INSERT INTO PROVEE (CODPRV, NOMPRV) VALUES (?, ?)"),
+                   {Variant(kProveedor), Variant(kNombreProveedor)});
     BandejaExportacion(db).Entregar(true);
     ArranqueHecho();
     // the parent checks what the start-up left before the station weighs
     SenalAlPadre(encargo.fd, 'R');
     if (EsperarSenalHijo(encargo.fdOrden, "G") != 'G') Fallar("no order to weigh");
 
-    Estacion estacion(db, clock, modo[0].toULongLong() * 7919u + modo[1].toULongLong());
+    Estacion estacion(db, clock, modo[0].toULongLong() * 7919u + modo[1].toULongLong(), modo[1].toInt());
     for (int i = 0; i < kOperacionesPorArranque; ++i) {
         bool bien = false;
         try {

@@ -7,7 +7,9 @@
 //   S <plate> <number> <partner> <net>           a weighing row stored
 //   K <point> <transaction open 0/1> <start-up 0/1>   the stop where it waits to be killed
 //   U <table> <rowid>                            a row added by the transaction open at the stop
-//   P <path>                                     a path taken: review, retry, outbox
+//   P <path>                                     a path taken: review, retry, outbox, supplier, download
+//   m <name> / M <name>                          the supplier's new name handed in / reported stored
+//   D <plate> <number>                           a downloaded weighing reported stored
 #include "support/procesohijo.h"
 
 #include <QString>
@@ -30,6 +32,10 @@ float brutoDe(int v);
 int netoDe(int v);
 QString matriculaDe(int v);
 int vehiculoDe(const QString& matricula);
+
+// The supplier whose name the station's editor changes during operations, as first stored.
+inline constexpr int kProveedor = 1;
+inline constexpr char kNombreProveedor[] = "PROVEEDOR";
 
 // The most shares one transit is split into, so that the numbers reserved at entry suffice.
 inline constexpr int kMaximoMedias = 8;

@@ -173,6 +173,8 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
                 "an engine error %d\n",
                 cifras.caminos.value("review"), cifras.caminos.value("retry"),
                 cifras.caminos.value("outbox"));
+    std::printf("other windows' work during an operation: supplier saves %d, downloads stored %d\n",
+                cifras.caminos.value("supplier"), cifras.caminos.value("download"));
     std::printf("killed %d times (%d in a start-up, %d with a transaction open, %d rows found rolled back), "
                 "%d runs ended on their own, %d starts checked\n",
                 muertes, cifras.muertesEnArranque, cifras.muertesEnTransaccion, cifras.filasDeshechas,
@@ -185,7 +187,7 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
     EXPECT_GT(cifras.salidasEnteras, 0) << "no plain exit stored one whole row";
     EXPECT_GT(cifras.muertesEnArranque, 0) << "no kill landed in a start-up";
     EXPECT_GT(cifras.muertesEnTransaccion, 0);
-    for (const char* camino : {"review", "retry", "outbox"})
+    for (const char* camino : {"review", "retry", "outbox", "supplier", "download"})
         EXPECT_GT(cifras.caminos.value(QString::fromLatin1(camino)), 0) << camino << " never taken";
 }
 

@@ -179,6 +179,9 @@ void TraePes::refrescar() {
         if (!texto.isEmpty()) LasPesadas->setFocus();
     }
     listind->setEnabled(d.ListaHabilitada());
+    // a store waiting for the operation in progress: one is enough, and the memory stays
+    AlSistema->setEnabled(!d.EsperandoGrabar());
+    Borrar->setEnabled(!d.EsperandoGrabar());
     if (listind->currentIndex() != d.Seleccion()) listind->setCurrentIndex(d.Seleccion());
     colocarEtiquetas();
     m_refrescando = false;

@@ -1,11 +1,13 @@
 #include "masterdata/forms/editormaestro.h"
 
 #include "data/basedatos.h"
+#include "data/writequeue.h"
 #include "startup/catalogotextos.h"
 #include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
@@ -25,13 +27,20 @@ EditorMaestro::EditorMaestro(const QString& nombre, std::array<int, 3> textos, Q
     Abando->setAutoDefault(false);
     connect(Acepto, &QPushButton::clicked, this, &EditorMaestro::Acepto_Click);
     connect(Abando, &QPushButton::clicked, this, &QWidget::close);
+    Espera = new QLabel(this);
+    Espera->setObjectName(QStringLiteral("lbEspera"));
+    Espera->setWordWrap(true);
+    Espera->hide();
 }
 
-EditorMaestro::~EditorMaestro() = default;
+EditorMaestro::~EditorMaestro() {
+    WriteQueue::instance().Drop(this);
+}
 
 void EditorMaestro::Cargar(int y) {
     Acepto->setGeometry(width() - 180, y, 80, 32);
     Abando->setGeometry(width() - 92, y, 80, 32);
+    Espera->setGeometry(8, y, std::max(0, width() - 196), 32);
     Literal::AplicarTextos(this);
 }
 
@@ -67,16 +76,43 @@ void EditorMaestro::Acepto_Click() {
                      windowTitle());
         return;
     }
+    if (WriteQueue::instance().Waiting(this)) return;
+    const ValoresColumnas fila = Fila();
+    const ValoresFila clave = Clave();
+    if (!WriteQueue::instance().Submit(this, [this, fila, clave] { guardar(fila, clave); })) esperar(true);
+}
+
+void EditorMaestro::guardar(const ValoresColumnas& fila, const ValoresFila& clave) {
+    esperar(false);
     try {
-        m_edicion.Guardar(Fila());
-        if (m_amo) m_amo->RefrescoRemto(Clave());
+        m_edicion.Guardar(fila);
+        if (m_amo) m_amo->RefrescoRemto(clave);
         close();
     } catch (const trebuc::VbError& e) {
         MostrarErrorBaseDatos(e);
     }
 }
 
+// While the store waits the boxes hold what it will store; the operator may still give it up.
+void EditorMaestro::esperar(bool si) {
+    Espera->setText(si ? WriteQueue::WaitingText() : QString());
+    Espera->setVisible(si);
+    if (si) {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != Abando && w != Espera && w->isEnabled()) {
+                w->setEnabled(false);
+                m_apagados << w;
+            }
+        return;
+    }
+    for (const QPointer<QWidget>& w : std::as_const(m_apagados))
+        if (w) w->setEnabled(true);
+    m_apagados.clear();
+}
+
 void EditorMaestro::closeEvent(QCloseEvent* e) {
+    // a store still waiting is given up with the window
+    WriteQueue::instance().Drop(this);
     m_edicion.Cerrar();
     if (m_amo) {
         AmoHijos* amo = m_amo;

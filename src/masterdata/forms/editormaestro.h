@@ -1,13 +1,17 @@
 #pragma once
 // The record editor: a window per row that its browse form opens, places and keeps; it fills a
 // new row or edits one on a copy, checks code and name, stores the row, tells the browse form
-// where it is and leaves the browse form's list when it closes. Each table's editor gives its
+// where it is and leaves the browse form's list when it closes. A store is a unit of work of its
+// own: while an operation holds its transaction open it waits for its end with the window
+// open, saying so, and the window closes once the row is stored. Each table's editor gives its
 // boxes, their columns and its three check texts.
 #include "masterdata/edicionregistro.h"
 #include "masterdata/hijosbrowse.h"
 
+#include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 class EditorMaestro : public QWidget, public EditorHijo {
@@ -30,6 +34,8 @@ public:
 
     QPushButton* Acepto = nullptr;
     QPushButton* Abando = nullptr;
+    // Shown while a store waits for the operation in progress to end.
+    QLabel* Espera = nullptr;
 
 protected:
     // textos: the general texts of results 1, 2 and 3 of the checks.
@@ -52,6 +58,10 @@ protected:
     AmoHijos* m_amo;
 
 private:
+    void guardar(const ValoresColumnas& fila, const ValoresFila& clave);
+    void esperar(bool si);
+
     EdicionRegistro m_edicion;
     std::array<int, 3> m_textos;
+    QList<QPointer<QWidget>> m_apagados; // what a waiting store disabled
 };

@@ -2,6 +2,7 @@
 
 #include "compat/trebuc/utilidades.h"
 #include "data/svrdat.h"
+#include "data/writequeue.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "ui/toolkit/aplicartextos.h"
@@ -96,6 +97,13 @@ Precios::Precios(QWidget* amo) : QWidget(amo, Qt::Window), m_servicio(std::make_
     txEd->hide();
     txEd->installEventFilter(this);
 
+    lbEspera = new QLabel(this);
+    lbEspera->setObjectName(QStringLiteral("lbEspera"));
+    lbEspera->setWordWrap(true);
+    lbEspera->setAlignment(Qt::AlignCenter);
+    lbEspera->setAutoFillBackground(true);
+    lbEspera->hide();
+
     Literal::AplicarTextos(this);
     m_anchoForma = ancho;
     setFixedWidth(ancho);
@@ -182,7 +190,22 @@ void Precios::colocarEditor() {
     m_suprimir = antes;
 }
 
+// The window goes without closing (its owner went): the prices are stored now or, while an
+// operation holds its transaction, after it, from a copy with a service of its own.
 void Precios::guardar() {
+    if (std::exchange(m_guardado, true)) return;
+    WriteQueue::instance().Drop(this);
+    WriteQueue::instance().Submit(nullptr, [datos = m_datos] {
+        // a failure here has no message of its own: the prices stay as they were
+        try {
+            SvrDat servicio;
+            datos.Guardar(servicio);
+        } catch (const trebuc::VbError&) {
+        }
+    });
+}
+
+void Precios::guardarAhora() {
     if (std::exchange(m_guardado, true)) return;
     // a failure here has no message of its own: the prices stay as they were
     try {
@@ -192,8 +215,33 @@ void Precios::guardar() {
 }
 
 void Precios::closeEvent(QCloseEvent* e) {
-    guardar();
-    e->accept();
+    if (m_guardado) {
+        e->accept();
+        return;
+    }
+    // the window stays until its prices are stored; the grid holds what will be stored
+    if (WriteQueue::instance().Waiting(this)) {
+        e->ignore();
+        return;
+    }
+    m_cerrando = true;
+    const bool ahora = WriteQueue::instance().Submit(this, [this] {
+        guardarAhora();
+        // stored later: the window closes now
+        if (!m_cerrando) close();
+    });
+    m_cerrando = false;
+    if (ahora) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    grd->setEnabled(false);
+    txEd->setEnabled(false);
+    lbEspera->setText(WriteQueue::WaitingText());
+    lbEspera->setGeometry(grd->geometry());
+    lbEspera->show();
+    lbEspera->raise();
 }
 
 void Precios::resizeEvent(QResizeEvent* e) {

@@ -1,7 +1,10 @@
 #pragma once
 // Precios: the special price of each product for one customer, typed into a box laid over the
 // price cell of the current row; the prices are stored when the window closes, whatever closes
-// it. One window for the whole program, opened from the customer editor.
+// it. One window for the whole program, opened from the customer editor. The store is a unit of
+// work of its own: while an operation holds its transaction open the window stays, says so and
+// closes once the prices are stored; a window taken away with its owner leaves its prices to
+// be stored after the operation.
 #include "masterdata/preciosespeciales.h"
 
 #include <QWidget>
@@ -28,6 +31,8 @@ public:
     QLabel *lbCodCli = nullptr, *lbNomCli = nullptr, *Label1 = nullptr, *Label2 = nullptr;
     QTableWidget* grd = nullptr;
     QLineEdit* txEd = nullptr;
+    // Shown over the grid while the store waits for the operation in progress to end.
+    QLabel* lbEspera = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -41,11 +46,14 @@ private:
     void colocarEditor();
     // The editor left row fila: its cell shows the price as it will be stored.
     void dejarFila(int fila);
+    // The store, now or once the operation's transaction has ended.
     void guardar();
+    void guardarAhora();
 
     std::unique_ptr<SvrDat> m_servicio;
     PreciosEspeciales m_datos;
     bool m_suprimir = true;
     bool m_guardado = false;
+    bool m_cerrando = false;
     int m_anchoForma = 0;
 };

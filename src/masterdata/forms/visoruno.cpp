@@ -2,6 +2,7 @@
 
 #include "compat/trebuc/utilidades.h"
 #include "data/basedatos.h"
+#include "data/writequeue.h"
 #include "masterdata/listadomaestro.h"
 #include "printing/forms/exporpes.h"
 #include "printing/forms/flistados.h"
@@ -66,7 +67,9 @@ VisorUno::VisorUno(QWidget* dueno) : QWidget(dueno, Qt::Window) {
     m_cargando = false;
 }
 
-VisorUno::~VisorUno() = default;
+VisorUno::~VisorUno() {
+    WriteQueue::instance().Drop(this);
+}
 
 void VisorUno::construir() {
     chkDd = new QCheckBox(QStringLiteral("TXT0001"), this);
@@ -93,6 +96,12 @@ void VisorUno::construir() {
     LblNom = new QLabel(PanRef);
     LblNom->setGeometry(90, 14, 324, 24);
     PanRef->hide();
+    lbEspera = new QLabel(this);
+    lbEspera->setObjectName(QStringLiteral("lbEspera"));
+    lbEspera->setWordWrap(true);
+    lbEspera->setAutoFillBackground(true);
+    lbEspera->setGeometry(224, 4, 420, 52);
+    lbEspera->hide();
 
     m_modelo = new QueryModel(this);
     Grid = new QTableView(this);
@@ -173,6 +182,12 @@ void VisorUno::Referente(const Variant& Cod, const QString& Nom, int16_t tpo) {
     if (tpo == 0) {
         m_filtro.codigo = Variant();
         PanRef->hide();
+    lbEspera = new QLabel(this);
+    lbEspera->setObjectName(QStringLiteral("lbEspera"));
+    lbEspera->setWordWrap(true);
+    lbEspera->setAutoFillBackground(true);
+    lbEspera->setGeometry(224, 4, 420, 52);
+    lbEspera->hide();
     } else {
         m_filtro.codigo = Cod;
         setWindowTitle(Literal::ObtenerTexto(142) + Utilidades::TextoDe(NombreTipoReferencia(tpo)).toUpper());
@@ -329,22 +344,48 @@ QList<Variant> VisorUno::idsSeleccionados() const {
 }
 
 void VisorUno::BorrarPesadas() {
+    if (WriteQueue::instance().Waiting(this)) return;
     const auto aviso = [](const QString& t) { return Redondo::okWarning(t); };
     const QList<Variant> ids = idsSeleccionados();
+    std::function<void()> borrar;
     if (!ids.isEmpty()) {
         if (!PesadasVisor::Confirmar(39, ids.size(), windowTitle(), aviso)) return;
-        PesadasVisor::BorrarIds(m_db, ids);
+        borrar = [this, ids] { PesadasVisor::BorrarIds(m_db, ids); };
     } else {
         try {
             construirFiltro();
             const qint64 n = PesadasVisor::Contar(m_db, m_filtro);
-            if (n > 0 && PesadasVisor::Confirmar(40, n, windowTitle(), aviso))
-                PesadasVisor::BorrarFiltro(m_db, m_filtro);
+            if (n > 0 && PesadasVisor::Confirmar(40, n, windowTitle(), aviso)) {
+                if (WriteQueue::MustWait()) {
+                    // what is deleted later is what the operator confirmed now, not rows
+                    // stored meanwhile that pass the filter too
+                    const QList<Variant> confirmadas = PesadasVisor::Ids(m_db, m_filtro);
+                    borrar = [this, confirmadas] { PesadasVisor::BorrarIds(m_db, confirmadas); };
+                } else {
+                    borrar = [this, filtro = m_filtro] { PesadasVisor::BorrarFiltro(m_db, filtro); };
+                }
+            }
         } catch (const trebuc::VbError& e) {
             MostrarErrorBaseDatos(e);
         }
     }
+    if (borrar && !WriteQueue::instance().Submit(this, [this, borrar] {
+            esperar(false);
+            borrar();
+            Refrescar();
+        })) {
+        esperar(true);
+        return;
+    }
     Refrescar();
+}
+
+// A deletion waits for the operation in progress: the window says so and takes no other.
+void VisorUno::esperar(bool si) {
+    lbEspera->setText(si ? WriteQueue::WaitingText() : QString());
+    lbEspera->setVisible(si);
+    if (si) lbEspera->raise();
+    BorrarTodo->setEnabled(!si);
 }
 
 void VisorUno::ExportarPesadas() {
@@ -382,6 +423,9 @@ void VisorUno::Imprimir() {
 }
 
 void VisorUno::closeEvent(QCloseEvent* e) {
+    // a deletion still waiting is given up with the window: nothing was deleted
+    WriteQueue::instance().Drop(this);
+    esperar(false);
     if (!m_avisado) {
         m_avisado = true;
         const int16_t t = m_filtro.tipo;

@@ -50,6 +50,8 @@ public:
     QDateEdit *FchDd = nullptr, *FchHt = nullptr;
     QFrame* PanRef = nullptr;
     QLabel *LblCod = nullptr, *LblNom = nullptr;
+    // Shown while a deletion waits for the operation in progress to end.
+    QLabel* lbEspera = nullptr;
     QTableView* Grid = nullptr;
     QFrame* frBot = nullptr;
     QList<QLabel*> LblSum; // LblSumE, LblSumS, LblSumN, LblSumP, LblSumD
@@ -62,6 +64,7 @@ protected:
 private:
     void construir();
     void construirFiltro();
+    void esperar(bool si);
     void colocarTotales();
     // The IDs of the selected rows, in the order they were selected.
     QList<trebuc::Variant> idsSeleccionados() const;

@@ -13,6 +13,8 @@
 #include "startup/configplataformas.h"
 #include "startup/general.h"
 #include "startup/programa.h"
+#include "data/writequeue.h"
+#include "support/operacionabierta.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/virtualclock.h"
@@ -133,6 +135,63 @@ TEST_F(TraePesTest, FetchesShowsAndStoresTheLines) {
     EXPECT_TRUE(ventana->LasPesadas->toPlainText().isEmpty());
     EXPECT_TRUE(ventana->listind->isEnabled());
     EXPECT_TRUE(ventana->lbstatus->text().isEmpty());
+}
+
+// A terminal's weighing holds its transaction open while the operator stores a download: the
+// store waits for its end and says so, the operation's cancel takes none of the weighings, and
+// each export line has its row.
+TEST_F(TraePesTest, AStoreDuringAnOperationWaitsForItsEndAndItsCancelTakesNoWeighing) {
+    General().FicheroTexto = true;
+    General().NombreTexto = dir.file("export.txt");
+    OperacionAbierta operacion(db);
+    const auto pesadas = [this] {
+        return db.OpenRecordset("SELECT COUNT(*) FROM PESADA", dao::dbOpenSnapshot).Value(0).toLong();
+    };
+    ventana->Traer->click();
+    memoria->resultOpn = 0;
+    clock.advance(100);
+    memoria->destino->ExplotarPesada(kLinea, 0);
+    memoria->destino->ExplotarPesada(QString(), 0);
+
+    operacion.empezar();
+    ventana->AlSistema->click();
+    EXPECT_EQ(ventana->lbstatus->text(), WriteQueue::WaitingText());
+    EXPECT_FALSE(ventana->AlSistema->isEnabled());
+    EXPECT_FALSE(ventana->Borrar->isEnabled()) << "the memory may hold the only copy";
+    EXPECT_EQ(ventana->LasPesadas->toPlainText(), kLinea + "\n");
+    EXPECT_EQ(pesadas(), 0);
+    EXPECT_FALSE(dir.exists("export.txt"));
+    ventana->AlSistema->click(); // pressed again: still one store
+    EXPECT_EQ(WriteQueue::instance().Count(), 1);
+
+    operacion.cancelar();
+    EXPECT_EQ(operacion.transitos(), 0);
+    EXPECT_EQ(pesadas(), 1);
+    EXPECT_TRUE(ventana->LasPesadas->toPlainText().isEmpty());
+    EXPECT_TRUE(ventana->lbstatus->text().isEmpty());
+    EXPECT_TRUE(ventana->AlSistema->isEnabled());
+    const QList<QByteArray> lineas = dir.read("export.txt").split('\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_TRUE(lineas[0].startsWith("000001")) << lineas[0].constData();
+    EXPECT_EQ(mensajes.count(), 0);
+}
+
+// The window closed while its store waits: nothing is stored later behind the operator's back,
+// and the lines were never reported stored.
+TEST_F(TraePesTest, ClosingTheWindowGivesAWaitingStoreUp) {
+    OperacionAbierta operacion(db);
+    ventana->Traer->click();
+    memoria->resultOpn = 0;
+    clock.advance(100);
+    memoria->destino->ExplotarPesada(kLinea, 0);
+    memoria->destino->ExplotarPesada(QString(), 0);
+    operacion.empezar();
+    ventana->AlSistema->click();
+    ventana->close();
+    ventana.reset();
+    EXPECT_EQ(WriteQueue::instance().Count(), 0);
+    operacion.cancelar();
+    EXPECT_EQ(db.OpenRecordset("SELECT COUNT(*) FROM PESADA", dao::dbOpenSnapshot).Value(0).toLong(), 0);
 }
 
 TEST_F(TraePesTest, EmptyingTheBoxEnablesTheList) {
