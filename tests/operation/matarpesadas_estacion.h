@@ -8,6 +8,9 @@
 //   K <point> <transaction open 0/1> <start-up 0/1>   the stop where it waits to be killed
 //   U <table> <rowid>                            a row added by the transaction open at the stop
 //   P <path>                                     a path taken: review, retry, outbox
+//   A <plate> <partner> <net> <shares> <first>   the split editor gave partner that net, one
+//                                                of that many shares given together from
+//                                                partner first on
 #include "support/procesohijo.h"
 
 #include <QString>
@@ -30,6 +33,12 @@ float brutoDe(int v);
 int netoDe(int v);
 QString matriculaDe(int v);
 int vehiculoDe(const QString& matricula);
+
+// The price and the discount every exit is valued at; Precio and Dinero per unit of net.
+inline const QString kPrecio = QStringLiteral("3");
+inline const QString kDescuento = QStringLiteral("10%");
+inline constexpr double kImportePorKilo = 3.0;
+inline constexpr double kDineroPorKilo = 2.7;
 
 // The most shares one transit is split into, so that the numbers reserved at entry suffice.
 inline constexpr int kMaximoMedias = 8;
