@@ -33,12 +33,16 @@ const std::vector<const char*>& IndicesPesadas() {
 // FCH, HENT and HSAL: the engine layer stores Format with a literal date pattern as SQLite's
 // own date functions, so the view gives the same texts to SQLite's own tools.
 // NET and Din: a weighing stored without shrinkage, discount or VAT (no value) counts them as 0,
-// or its net and its amount would vanish from every list and total. IIF and IS NULL read the
-// same in SQLite's own tools.
+// or its net and its amount would vanish from every list and total. A share of a split load
+// (its NETOM not the load's net after shrinkage) shows its own net with the load's sign, so
+// the load counts once in a listing's totals. IIF, ABS and IS NULL read the same in SQLite's
+// own tools.
 QString TextoConsultaPesadas() {
     return QStringLiteral(
         "SELECT NUMPES, MATRIC, PES_ENT, PES_SAL, "
-        "PES_ENT - PES_SAL - IIF(MERMA IS NULL, 0, IIF(PES_ENT>PES_SAL, MERMA, -MERMA)) AS NET, "
+        "IIF(NETOM IS NULL OR ABS(NETOM - ABS(PES_ENT - PES_SAL) + IIF(MERMA IS NULL, 0, MERMA)) < 0.001, "
+        "PES_ENT - PES_SAL - IIF(MERMA IS NULL, 0, IIF(PES_ENT>PES_SAL, MERMA, -MERMA)), "
+        "IIF(PES_ENT>PES_SAL, NETOM, -NETOM)) AS NET, "
         "@TABLA.Precio AS Pre, @TABLA.Importe - IIF(@TABLA.Descto IS NULL, 0, @TABLA.Descto) + "
         "IIF(@TABLA.IVA IS NULL, 0, @TABLA.IVA) AS Din, "
         "FORMAT(@TABLA.FCH_SAL, 'dd/mm/yy') AS FCH, FORMAT(@TABLA.FCH_ENT, 'hh:nn') AS HENT, "

@@ -341,6 +341,7 @@ void EdicionPesada::PesadaAFormulario(const BuffPes& bff) {
     // the record's own rate; none shown when it has none
     poner(CampoEd::lbPcIVA, Fijado(bff.IVAPc) ? TextoPeso(bff.IVAPc.toSingle()) : QString());
     m_parci = bff.Parci;
+    m_porcentaje = Fijado(bff.Porct) ? Utilidades::NumeroDe(bff.Porct) : 100;
     m_valoracion = {bff.Pre_E, bff.Imp_E, bff.Desct, bff.DesctPc, bff.Im2_E, bff.IVA, bff.IVAPc, bff.Total};
 
     m_inicialEnt = Texto(CampoEd::txEnt);
@@ -382,7 +383,7 @@ void EdicionPesada::RecalcularTotales() {
     const QString& net2 = Texto(CampoEd::txNet2);
     double a = 0;
     if (TextoNumerico(pre) && TextoNumerico(net2)) {
-        a = ValorNumerico(pre) * ValorNumerico(net2);
+        a = ValorNumerico(pre) * netoValorado();
         poner(CampoEd::txImp, FormatoImporte(Variant(a)));
     } else {
         poner(CampoEd::txImp, QString());

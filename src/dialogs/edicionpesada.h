@@ -167,6 +167,10 @@ private:
     void DisponerMarcos();
     void PesadaAFormulario(const BuffPes& bff);
     void valorar(BuffPes& bff, bool pesosIntactos) const;
+    // The net the weighing is valued on, its own share of the load: the stored share while the
+    // weights and the shrinkage show what they were filled with, else the share's percentage
+    // of the net after shrinkage shown.
+    double netoValorado() const;
     static void VaciarValoracion(BuffPes& bff);
     bool condicionRespuesta() const;
 
@@ -200,5 +204,6 @@ private:
     // The share's net and the valuation the buffer came with, given back while nothing they
     // come from was edited.
     trebuc::Variant m_parci;
+    double m_porcentaje = 100; // the share's percentage of the load
     std::array<trebuc::Variant, 8> m_valoracion{};
 };

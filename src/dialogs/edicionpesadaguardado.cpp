@@ -130,7 +130,8 @@ void EdicionPesada::valorar(BuffPes& bff, bool pesosIntactos) const {
     }
     const double precio = ValorNumerico(pre);
     bff.Pre_E = Variant(precio);
-    const double importe = Utilidades::NumeroDe(bff.Neto2) * precio;
+    // a share is valued on its own net, never on the whole load's
+    const double importe = Utilidades::NumeroDe(bff.Parci) * precio;
     bff.Imp_E = Variant(importe);
     double a = importe;
     double v = 0;
@@ -154,6 +155,13 @@ void EdicionPesada::valorar(BuffPes& bff, bool pesosIntactos) const {
         bff.IVA = Variant(int16_t(0));
         bff.Total = Variant(a);
     }
+}
+
+double EdicionPesada::netoValorado() const {
+    const bool intactos = Texto(CampoEd::txEnt) == m_inicialEnt && Texto(CampoEd::txSal) == m_inicialSal &&
+                          Texto(CampoEd::txMer) == m_inicialMer;
+    if (intactos && Fijado(m_parci)) return Utilidades::NumeroDe(m_parci);
+    return ValorNumerico(Texto(CampoEd::txNet2)) * m_porcentaje / 100;
 }
 
 void EdicionPesada::VaciarValoracion(BuffPes& bff) {

@@ -237,10 +237,30 @@ bool Reparto::editarCantidad(int16_t fila, int16_t col, const QString& texto, QS
     EscribirCelda(fila, col, Variant(v));
     // nothing to divide by: a weight is 0 % of nothing
     if (esPorcentaje)
-        EscribirCelda(fila, Peso, Variant(v * m_total / 100.0));
+        EscribirCelda(fila, Peso, Variant(pesoDePorcentaje(fila, v)));
     else
         EscribirCelda(fila, Porcentaje, Variant(m_total == 0 ? 0.0 : v * 100.0 / m_total));
     return true;
+}
+
+double Reparto::suma(int16_t col, int16_t salvo) const {
+    double s = 0;
+    for (int16_t j = 0; j < FilasReparto(); ++j)
+        if (j != salvo && !Escrita(j)) s += numeroDe(Celda(j, col));
+    return s;
+}
+
+bool Reparto::completa() const {
+    return FilasReparto() > 0 && suma(Porcentaje, -1) >= m_techoPorcentaje - kHolgura;
+}
+
+double Reparto::pesoDePorcentaje(int16_t fila, double pc) const {
+    // Shares are whole units of weight. The row whose percentage completes what is still to
+    // share takes the weight left, so that 50, 30 and 20 % of 24,263 are 12,132, 7,279 and
+    // 4,852 and never a unit more than the load.
+    const double resto = m_techoPeso - suma(Peso, fila);
+    if (completa() && resto > 0) return resto;
+    return trebuc::Vb::roundHalfEven(pc * m_total / 100.0);
 }
 
 bool Reparto::ComprobarCantidad(Variant& valor, int16_t col, int32_t limite, int16_t fila) const {
@@ -270,11 +290,15 @@ int32_t Reparto::Pendiente(int16_t fila) const {
     return entero32(static_cast<double>(m_techoPeso) - s);
 }
 
-bool Reparto::CompletarReparto() {
-    int16_t incompletas = 0, ultima = -1;
+bool Reparto::CompletarReparto(QString& error) {
+    error.clear();
+    int16_t incompletas = 0, ultima = -1, sinEscribir = -1;
     int16_t porcentaje = 0;
     int32_t peso = 0;
     for (int16_t j = 0; j < FilasReparto(); ++j) {
+        // a written share was taken from what is still to share already
+        if (Escrita(j)) continue;
+        sinEscribir = j;
         if (vacia(Celda(j, Porcentaje)) || vacia(Celda(j, Peso))) {
             ++incompletas;
             ultima = j;
@@ -284,9 +308,25 @@ bool Reparto::CompletarReparto() {
         peso = entero32(peso + numeroDe(Celda(j, Peso)));
     }
     if (incompletas > 1) return false;
+    // the shares may never take more than is still to share
+    if (suma(Porcentaje, ultima) > m_techoPorcentaje + kHolgura) {
+        error = Literal::ObtenerTexto(172);
+        return false;
+    }
+    if (suma(Peso, ultima) > m_techoPeso + kHolgura) {
+        error = Literal::ObtenerTexto(173);
+        return false;
+    }
     if (incompletas == 1) {
-        EscribirCelda(ultima, Porcentaje, Variant(static_cast<double>(100 - porcentaje)));
-        EscribirCelda(ultima, Peso, Variant(static_cast<double>(m_total) - peso));
+        EscribirCelda(ultima, Porcentaje, Variant(static_cast<double>(m_techoPorcentaje - porcentaje)));
+        EscribirCelda(ultima, Peso, Variant(static_cast<double>(m_techoPeso) - peso));
+    } else if (completa() && sinEscribir >= 0) {
+        // every percentage given: the last share takes the weight the others leave
+        EscribirCelda(sinEscribir, Peso, Variant(m_techoPeso - suma(Peso, sinEscribir)));
+    }
+    if (numeroDe(Celda(incompletas == 1 ? ultima : sinEscribir, Peso)) < 0) {
+        error = Literal::ObtenerTexto(173);
+        return false;
     }
     return true;
 }

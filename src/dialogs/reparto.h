@@ -64,9 +64,12 @@ public:
     bool ComprobarCantidad(trebuc::Variant& valor, int16_t col, int32_t limite, int16_t fila) const;
     // The weight still to share with row fila as it stands now.
     int32_t Pendiente(int16_t fila) const;
-    // Accept: one row lacking its percentage or weight takes the remainders of 100 and of the
-    // total; false (nothing changed) when more than one lacks them.
-    bool CompletarReparto();
+    // Accept: one row lacking its percentage or weight takes what the other shares not written
+    // leave of the percentage and weight still to share; with every percentage given, the last
+    // share not written takes the weight the others leave. False (nothing changed) when more
+    // than one row lacks them; false with the range message in error when the shares would
+    // take more than is still to share.
+    bool CompletarReparto(QString& error);
 
     // Where the cursor starts for the chosen row ix: the row (the new-row line past the last
     // one) and the column, the percentage when the row exists, else the code.
@@ -78,7 +81,16 @@ public:
     static int16_t ColumnaAlEntrar(int16_t col, int16_t anterior);
 
 private:
+    // What sums of percentages and weights may be off by and still count as equal.
+    static constexpr double kHolgura = 1e-6;
+
     bool valida(int16_t fila, int16_t col) const;
+    // The sum of column col over the rows not written, row salvo left out.
+    double suma(int16_t col, int16_t salvo) const;
+    // The percentages of the rows not written reach what is still to share.
+    bool completa() const;
+    // The whole weight of row fila for pc per cent of the load.
+    double pesoDePorcentaje(int16_t fila, double pc) const;
     bool abrirTablaSocios(QString& error);
     bool editarCodigo(int16_t fila, const QString& texto, QString& error);
     bool editarCantidad(int16_t fila, int16_t col, const QString& texto, QString& error);

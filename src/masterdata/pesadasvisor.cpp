@@ -152,8 +152,13 @@ int PesadasVisor::AnchoForma(int sumaAnchos, int anchoSalir, int bordeChkHt, int
 }
 
 QList<Variant> PesadasVisor::Totales(const dao::Database& db, const FiltroPesadas& filtro) {
-    // a weighing without discount or VAT (no value) counts them as 0, as the list does
-    QString sql = QStringLiteral("SELECT Sum(PES_ENT), Sum(PES_SAL), Sum(PES_ENT - PES_SAL), Sum(NETOM), "
+    // A weighing without discount or VAT (no value) counts them as 0, as the list does. A share
+    // of a split load (its NETOM not the load's net after shrinkage) adds its own net with the
+    // load's sign, so that the load counts once; its amount is its own already.
+    QString sql = QStringLiteral("SELECT Sum(PES_ENT), Sum(PES_SAL), "
+                                 "Sum(IIF(NETOM IS NULL OR ABS(NETOM - ABS(PES_ENT - PES_SAL) + IIF(MERMA IS "
+                                 "NULL, 0, MERMA)) < 0.001, "
+                                 "PES_ENT - PES_SAL, IIF(PES_ENT > PES_SAL, NETOM, -NETOM))), Sum(NETOM), "
                                  "Sum(Importe - IIF(Descto IS NULL, 0, Descto) + IIF(IVA IS NULL, 0, IVA)) "
                                  "FROM [%1]")
                       .arg(Tabla());

@@ -106,8 +106,7 @@ void NucleoOperativa::TrasCaptura() {
         PesoPendiente = Variant(numero(b.Neto2));
         PorcentajePendiente = Variant(100.0);
         NumeroNuevo = true;
-        FaseOperacion =
-            General().Medianeria >= 1 && Pantalla.OpMed ? Fase::EditandoMedianerias : Fase::RegistrandoSalida;
+        FaseOperacion = EditorAlPesar() ? Fase::EditandoMedianerias : Fase::RegistrandoSalida;
         if (FaseOperacion == Fase::RegistrandoSalida && General().Medianeria >= 1) {
             // a share whose boxes hold no weight takes what was weighed, as after the editor;
             // the net never changed them while the operation ran
@@ -129,8 +128,12 @@ void NucleoOperativa::ReanudarSalida() {
     rs.Close();
     // the number of the earlier shares may belong to another vehicle by now
     NumeroNuevo = true;
-    FaseOperacion =
-        General().Medianeria >= 1 && Pantalla.OpMed ? Fase::EditandoMedianerias : Fase::RegistrandoSalida;
+    FaseOperacion = EditorAlPesar() ? Fase::EditandoMedianerias : Fase::RegistrandoSalida;
+}
+
+bool NucleoOperativa::EditorAlPesar() const {
+    // nobody stands at the screen for an outside request: its shares are the screen's boxes
+    return General().Medianeria >= 1 && Pantalla.OpMed && PeticionExterna == 0;
 }
 
 void NucleoOperativa::AvanzarRegistro() {
@@ -239,8 +242,11 @@ void NucleoOperativa::EditarMedianerias() {
     while (FilaMedianeria < NMedia() && escrita(Media(FilaMedianeria, 4)))
         ++FilaMedianeria;
     int16_t ix = FilaMedianeria;
-    const bool ok = m_vista.EditarMedias(Medias, ix, entero(PesoPendiente), PorcentajePendiente,
-                                         entero(PesadaActual.Neto2));
+    // An outside request never waits on the editor at the office: what is still to share stays
+    // with its transit, as when the editor is cancelled.
+    const bool ok =
+        PeticionExterna == 0 && m_vista.EditarMedias(Medias, ix, entero(PesoPendiente), PorcentajePendiente,
+                                                     entero(PesadaActual.Neto2));
     if (ok) {
         // an editor left with no row at all has given no share to write
         if (NMedia() == 0) return;

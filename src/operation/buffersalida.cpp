@@ -166,4 +166,8 @@ void NucleoOperativa::CargarBufferSalida(dao::Recordset& rs, BuffPes& bff, bool 
         bff.Total = TextoNumerico(d.Texto(Campo::TotalOficial)) ? simple(d.Texto(Campo::TotalOficial))
                                                                 : simple(d.Texto(Campo::Total));
     }
+    // the shares of the load are valued from the same boxes, each on its own net
+    if (!ConservarEntrada)
+        Valoracion = ValoracionSalida::DePantalla(d.Texto(Campo::Precio), d.Texto(Campo::Descuento),
+                                                  d.Texto(Campo::lbPcIVA), neto - merma);
 }

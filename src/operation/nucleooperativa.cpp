@@ -451,6 +451,8 @@ void NucleoOperativa::LimpiarDatos() {
     d.setVisible(Campo::imCa, false);
     d.setVisible(Campo::imFa, false);
     setNMedia(0);
+    // the split editor is asked for one exit at a time
+    d.OpMed = false;
     d.TaraEnEntrada = false;
     d.BtoEntTransito = Variant::null();
 }

@@ -45,6 +45,7 @@
 #include "operation/puertosoperativa.h"
 #include "operation/tablamedias.h"
 #include "operation/testigotransito.h"
+#include "operation/valoracionsalida.h"
 
 #include <QString>
 #include <cstdint>
@@ -113,8 +114,9 @@ public:
     bdRedudav Almacen;    // weighings and transits
     SvrDat Servicio;      // master data
     DatosPantalla Pantalla;
-    TablaMedias Medias;         // shares of a split load
-    BandejaExportacion Bandeja; // export lines waiting for the file
+    TablaMedias Medias;          // shares of a split load
+    ValoracionSalida Valoracion; // how the exit under way values its load and each share
+    BandejaExportacion Bandeja;  // export lines waiting for the file
 
     // ---- shares of a split load ------------------------------------------------------------
     int16_t NMedia() const { return Medias.NMedia(); }
@@ -128,6 +130,10 @@ public:
     // share's number, partner, net and percentage into pesada; the pending values go down.
     // False, after the store's error was shown, with nothing changed.
     bool RegistrarMedia(BuffPes& pesada, bool nuevo);
+    // The range message when texto, typed into the current share's percentage (PorCto) or
+    // weight (Parcial) box, would take the shares not yet written past what is still to share;
+    // empty when it fits.
+    QString FueraDeRangoMedia(Campo c, const QString& texto) const;
     // Drops the rows without a code, a name or a percentage above 0.
     void CompactarMedias();
     // Marks the current share written and shows the next one not written; false when none.
@@ -148,6 +154,9 @@ public:
     void CalcularImportes();
     // The amount after discount shown or hidden.
     void MostrarTotal(bool ver);
+    // Whether an exit just weighed opens the split editor before its shares are written: the
+    // operator ticked the box, and the exit was not asked for from outside.
+    bool EditorAlPesar() const;
 
     // ---- the exit written ------------------------------------------------------------------
     // Writes the exit (or the current share) into the weighing row and the transit row the

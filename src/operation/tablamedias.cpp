@@ -6,6 +6,7 @@
 #include "data/basedatos.h"
 #include "operation/nucleooperativa.h"
 #include "operation/valornumerico.h"
+#include "startup/catalogotextos.h"
 #include "startup/general.h"
 #include "startup/serviciomensajes.h"
 
@@ -156,26 +157,61 @@ bool NucleoOperativa::RegistrarMedia(BuffPes& pesada, bool nuevo) {
     if (g.Medianeria == 2) socio(pesada.stpv, Campo::CdPrv, Campo::LbPrv, pesada.CdPrv, pesada.NmPrv);
 
     const double pendientePc = numeroDe(PorcentajePendiente);
+    const double pendienteKg = numeroDe(PesoPendiente);
+    const double neto = numeroDe(pesada.Neto2);
     if (g.Medianeria == 0) {
         pesada.Porct = Variant(int16_t(100));
         pesada.Parci = pesada.Neto2;
     } else {
         // a weight that is no number counts as 0, as everywhere on the screen
         const double parcial = ValorNumerico(Pantalla.Texto(Campo::Parcial));
-        pesada.Parci = Variant(enteroLargo(parcial));
-        const double neto = numeroDe(pesada.Neto2);
+        // A share never takes more than is still to share, so the shares never add up to more
+        // than the load; the one that takes what is left takes the percentage left too.
+        const bool resto = !PesoPendiente.isEmpty() && enteroLargo(parcial) >= pendienteKg;
+        pesada.Parci = resto ? Variant(pendienteKg) : Variant(enteroLargo(parcial));
+        const double netom = numeroDe(pesada.Parci);
         // nothing to divide by: the share takes what is pending
-        double p = neto == 0 ? pendientePc : trebuc::Vb::roundHalfEven(parcial * 100 / neto);
+        double p = neto == 0 || resto ? pendientePc : trebuc::Vb::roundHalfEven(netom * 100 / neto);
         if (p > pendientePc) p = pendientePc;
         pesada.Porct =
             Variant(static_cast<int16_t>(std::clamp(trebuc::Vb::roundHalfEven(p), -32768.0, 32767.0)));
+        // each share valued on its own net: the part of the load from what earlier shares took
+        // to what this one takes
+        const double desde = std::max(0.0, neto - pendienteKg);
+        Valoracion.ValorarMedia(pesada, desde, desde + netom);
     }
     const double porcen = numeroDe(pesada.Porct);
     const double netom = numeroDe(pesada.Parci);
     PorcentajePendiente = Variant(pendientePc > porcen ? pendientePc - porcen : 0.0);
-    const double pendienteKg = numeroDe(PesoPendiente);
     PesoPendiente = Variant(pendienteKg > netom ? pendienteKg - netom : 0.0);
     return true;
+}
+
+QString NucleoOperativa::FueraDeRangoMedia(Campo c, const QString& texto) const {
+    const bool peso = c == Campo::Parcial;
+    if (!peso && c != Campo::PorCto) return QString();
+    // what is still to share: the pending of an exit being shared, else the whole load (its
+    // net after shrinkage while the exit is weighed; no weight yet bounds nothing)
+    double limite = 100;
+    const Variant& pendiente = peso ? PesoPendiente : PorcentajePendiente;
+    if (!pendiente.isEmpty()) {
+        limite = numeroDe(pendiente);
+    } else if (peso) {
+        const QString neto = TextoNumerico(Pantalla.Texto(Campo::Neto2)) ? Pantalla.Texto(Campo::Neto2)
+                                                                         : Pantalla.Texto(Campo::Neto1);
+        if (!ModoSalida || !TextoNumerico(neto)) return QString();
+        limite = ValorNumerico(neto);
+    }
+    // beside the other shares not yet written, as the split editor counts them
+    double otras = 0;
+    const int16_t columna = peso ? 3 : 2;
+    for (int16_t j = 0; j < NMedia(); ++j) {
+        const Variant m = Media(j, 4);
+        if (j == FilaMedianeria || (m.type() == Variant::Type::Boolean && m.toBool())) continue;
+        otras += numeroDe(Media(j, columna));
+    }
+    if (otras + ValorNumerico(texto) <= limite + 1e-9) return QString();
+    return Literal::ObtenerTexto(peso ? 173 : 172);
 }
 
 void NucleoOperativa::CompactarMedias() {

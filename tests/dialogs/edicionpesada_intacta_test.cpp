@@ -150,3 +150,30 @@ TEST_F(GuardadoIntactoTest, AnEditedPriceIsValuedAgainAndNoVatIsStoredAsTheExitS
                            columna("IVA"), columna("IVAPc"), columna("Dinero")}),
               QStringList({"s2.5", "s45000", "s4500", "s10", "s0", "Null", "s40500"}));
 }
+
+TEST_F(GuardadoIntactoTest, AShareIsValuedAgainOnItsOwnNet) {
+    // 40 % of a load of 40,000, stored as the whole load's amount
+    General().AccesoPesadasAnteriores = 1;
+    pesada({{"PES_ENT", 14000.0},
+            {"PES_SAL", 54000.0},
+            {"NETOM", 16000.0},
+            {"PORCEN", 40},
+            {"Precio", 2.5f},
+            {"Importe", 100000.0f},
+            {"IVA", 0.0f},
+            {"Dinero", 100000.0f}});
+    cerrarCon(113, [this] {
+        ed->Escribir(CampoEd::txPre, "3");
+        ed->Escribir(CampoEd::txDes, "10 %");
+        EXPECT_EQ(ed->Texto(CampoEd::txImp), "48,000.00");
+        EXPECT_EQ(ed->Texto(CampoEd::TotalOficial), "43,200.00");
+    });
+    EXPECT_EQ(QStringList({columna("NETOM"), columna("Importe"), columna("Descto"), columna("Dinero")}),
+              QStringList({"16000", "s48000", "s4800", "s43200"}));
+
+    // weights edited: its percentage of the new net, valued on that
+    General().AccesoPesadasAnteriores = 2;
+    cerrarCon(113, [this] { ed->Escribir(CampoEd::txSal, "44000"); });
+    EXPECT_EQ(QStringList({columna("NETOM"), columna("Importe"), columna("Dinero")}),
+              QStringList({"12000", "s36000", "s32400"}));
+}

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using trebuc::Variant;
 
 namespace {
@@ -200,11 +203,13 @@ TEST_F(RepartoTest, AcceptFillsTheOneIncompleteRow) {
     r.AgregarFila();
     r.AgregarFila();
     ASSERT_EQ(teclear(0, {{Reparto::Codigo, "7"}}), QString());
-    EXPECT_FALSE(r.CompletarReparto());
+    QString error;
+    EXPECT_FALSE(r.CompletarReparto(error));
+    EXPECT_EQ(error, QString()) << "refused without a word";
     EXPECT_EQ(r.Celda(0, Reparto::Porcentaje).toString(), QString());
 
     ASSERT_EQ(teclear(1, {{Reparto::Porcentaje, "60"}}), QString());
-    EXPECT_TRUE(r.CompletarReparto());
+    EXPECT_TRUE(r.CompletarReparto(error));
     EXPECT_EQ(num(0, Reparto::Porcentaje), 40);
     EXPECT_EQ(num(0, Reparto::Peso), 16000);
 
@@ -217,9 +222,65 @@ TEST_F(RepartoTest, AcceptFillsTheOneIncompleteRow) {
 
     // no rows at all: accepted, the table handed back empty
     Reparto vacio;
-    EXPECT_TRUE(vacio.CompletarReparto());
+    EXPECT_TRUE(vacio.CompletarReparto(error));
     vacio.Volcar(t);
     EXPECT_EQ(t.NMedia(), 0);
+}
+
+TEST_F(RepartoTest, SharesAreWholeWeightsThatAddUpToTheLoadExactly) {
+    // 50, 30 and 20 % of 24,263: the row that completes the percentage takes the weight left,
+    // in whatever order the percentages are typed
+    const std::vector<std::vector<int>> ordenes = {{0, 1, 2}, {2, 1, 0}, {1, 2, 0}};
+    for (const std::vector<int>& orden : ordenes) {
+        SCOPED_TRACE(orden[0]);
+        r = Reparto();
+        r.Techos(Variant(), Variant(), 24263);
+        const char* pc[] = {"50", "30", "20"};
+        for (int f : orden)
+            ASSERT_EQ(teclear(static_cast<int16_t>(f), {{Reparto::Porcentaje, pc[f]}}), QString());
+        const double total = num(0, Reparto::Peso) + num(1, Reparto::Peso) + num(2, Reparto::Peso);
+        EXPECT_EQ(total, 24263);
+        for (int16_t f = 0; f < 3; ++f)
+            EXPECT_EQ(num(f, Reparto::Peso), std::round(num(f, Reparto::Peso))) << "whole units";
+        EXPECT_EQ(r.Pendiente(0), 0) << "never a negative pending";
+        QString error;
+        EXPECT_TRUE(r.CompletarReparto(error)) << error.toStdString();
+    }
+    EXPECT_EQ(num(0, Reparto::Peso), 12131);
+    EXPECT_EQ(num(1, Reparto::Peso), 7279);
+    EXPECT_EQ(num(2, Reparto::Peso), 4853);
+
+    // what is left of an earlier exit: 12,131 kg and 50 %
+    r = Reparto();
+    r.AbrirSocios(db, 1);
+    r.Techos(Variant(12131), Variant(50), 24263);
+    ASSERT_EQ(teclear(0, {{Reparto::Porcentaje, "30"}, {Reparto::Codigo, "7"}}), QString());
+    ASSERT_EQ(teclear(1, {{Reparto::Codigo, "7"}}), QString());
+    QString error;
+    ASSERT_TRUE(r.CompletarReparto(error));
+    EXPECT_EQ(num(1, Reparto::Porcentaje), 20);
+    EXPECT_EQ(num(0, Reparto::Peso) + num(1, Reparto::Peso), 12131);
+}
+
+TEST_F(RepartoTest, SharesThatTakeMoreThanIsPendingAreNeverAccepted) {
+    r.Techos(Variant(), Variant(), 24263);
+    // 50, 30 and 20 % with their weights rounded each on its own: 12,132 + 7,279 + 4,853
+    const double pc[] = {50, 30, 20}, kg[] = {12132, 7279, 4853};
+    for (int16_t f = 0; f < 3; ++f) {
+        r.AgregarFila();
+        r.EscribirCelda(f, Reparto::Codigo, Variant(7));
+        r.EscribirCelda(f, Reparto::Peso, Variant(kg[f]));
+        r.EscribirCelda(f, Reparto::Porcentaje, Variant(pc[f]));
+    }
+    EXPECT_EQ(r.Pendiente(2), -1);
+    QString error;
+    EXPECT_FALSE(r.CompletarReparto(error));
+    EXPECT_EQ(error, Literal::ObtenerTexto(173));
+    EXPECT_EQ(num(2, Reparto::Peso), 4853) << "nothing changed";
+    // one unit less and it is accepted
+    ASSERT_EQ(teclear(2, {{Reparto::Peso, "4852"}}), QString());
+    EXPECT_EQ(r.Pendiente(2), 0);
+    EXPECT_TRUE(r.CompletarReparto(error)) << error.toStdString();
 }
 
 TEST_F(RepartoTest, ANetOfZeroNeverDivides) {
@@ -230,7 +291,7 @@ TEST_F(RepartoTest, ANetOfZeroNeverDivides) {
     EXPECT_EQ(num(0, Reparto::Porcentaje), 0);
     EXPECT_TRUE(r.Editar(0, Reparto::Porcentaje, QStringLiteral("50"), error));
     EXPECT_EQ(num(0, Reparto::Peso), 0);
-    EXPECT_TRUE(r.CompletarReparto());
+    EXPECT_TRUE(r.CompletarReparto(error));
 }
 
 TEST_F(RepartoTest, WhereTheCursorStartsAndSettles) {

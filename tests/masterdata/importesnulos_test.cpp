@@ -71,7 +71,7 @@ protected:
                                   {"PES_ENT", 30000.0},
                                   {"PES_SAL", 12000.0},
                                   {"MERMA", merma},
-                                  {"NETOM", 18000.0},
+                                  {"NETOM", 18000.0 - (merma.isNull() ? 0.0 : merma.toDouble())},
                                   {"PORCEN", 100},
                                   {"Precio", 2.5f},
                                   {"Importe", 45000.0f},

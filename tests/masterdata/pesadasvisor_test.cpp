@@ -122,7 +122,7 @@ TEST_F(PesadasVisorTest, TotalsLeaveTheShrinkageOutAndTheAmountTakesItsOwnDecima
            {{"PES_ENT", 24560.0},
             {"PES_SAL", 11200.0},
             {"MERMA", 100.0},
-            {"NETOM", 5000.0},
+            {"NETOM", 13260.0},
             {"Importe", 1000.25f},
             {"Descto", 0.0f},
             {"IVA", 0.0f}});
@@ -130,18 +130,50 @@ TEST_F(PesadasVisorTest, TotalsLeaveTheShrinkageOutAndTheAmountTakesItsOwnDecima
            {{"PES_ENT", 30000.0},
             {"PES_SAL", 10000.0},
             {"MERMA", 50.0},
-            {"NETOM", 7000.0},
+            {"NETOM", 19950.0},
             {"Importe", 234.0f},
             {"Descto", 4.0f},
             {"IVA", 1.5f}});
 
     const QStringList t = PesadasVisor::TextosTotales(PesadasVisor::Totales(db, FiltroPesadas{}));
-    EXPECT_EQ(t, (QStringList{"54,560", "21,200", "33,360", "12,000", "1,231.75"}));
+    EXPECT_EQ(t, (QStringList{"54,560", "21,200", "33,360", "33,210", "1,231.75"}));
 
     FiltroPesadas nada;
     nada.desde = QDate(2027, 1, 1);
     EXPECT_EQ(PesadasVisor::TextosTotales(PesadasVisor::Totales(db, nada)),
               (QStringList{"0", "0", "0", "0", "0"}));
+}
+
+TEST_F(PesadasVisorTest, ASplitLoadCountsOnceInTheTotals) {
+    General().DecimalesPeso = 0;
+    General().DecimalesImporte = 2;
+    // 24,263 kg of an exit heavier than its entry (the list signs its net negative), shared
+    // 50/30/20, each share with its own amount; beside it a whole load with its shrinkage
+    const double partes[][2] = {{12132, 30330}, {7279, 18197.5}, {4852, 12130}};
+    for (const auto& [netom, importe] : partes)
+        pesada(1, at(5),
+               {{"PES_ENT", 14000.0},
+                {"PES_SAL", 38263.0},
+                {"MERMA", 0.0},
+                {"NETOM", netom},
+                {"PORCEN", 20},
+                {"Importe", static_cast<float>(importe)}});
+    pesada(2, at(6),
+           {{"PES_ENT", 30000.0},
+            {"PES_SAL", 10000.0},
+            {"MERMA", 50.0},
+            {"NETOM", 19950.0},
+            {"PORCEN", 100},
+            {"Importe", 100.0f}});
+    // a share of a load with shrinkage: its own net, the load's shrinkage already out of it
+    pesada(3, at(7),
+           {{"PES_ENT", 20000.0}, {"PES_SAL", 10000.0}, {"MERMA", 100.0}, {"NETOM", 4950.0}, {"PORCEN", 50}});
+
+    const QStringList t = PesadasVisor::TextosTotales(PesadasVisor::Totales(db, FiltroPesadas{}));
+    // nets: -24,263 once, 20,000 without its shrinkage as before, 4,950
+    EXPECT_EQ(t.value(SumN), "687");
+    EXPECT_EQ(t.value(SumP), "49,163");
+    EXPECT_EQ(t.value(SumD), "60,757.50");
 }
 
 TEST_F(PesadasVisorTest, ColumnsHideByKindAndSettings) {

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 using trebuc::Variant;
@@ -93,12 +95,15 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
         QString matricula;
         int codcli;
         int netom;
+        double importe, dinero;
     };
     QList<Fila> filas;
     QMap<QString, int> descargadas; // "number plate" of each downloaded row: how many
     {
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT ID, NUMPES, MATRIC, CODCLI, NETOM FROM PESADA"), dao::dbOpenSnapshot);
+            QStringLiteral("SELECT ID, NUMPES, MATRIC, CODCLI, NETOM, Precio, Importe, Descto, IVA, Dinero "
+                           "FROM PESADA"),
+            dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             if (rs.Value(2).isNull() || rs.Value(1).isNull())
                 return QStringLiteral("weighing row %1 is half written: number %2, plate %3")
@@ -111,7 +116,18 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
             if (rs.Value(2).toString().startsWith(QLatin1Char('T')))
                 return QStringLiteral("the terminal's cancelled request left weighing row %1")
                     .arg(rs.Value(0).toLong());
-            filas.append({ent(rs.Value(1)), rs.Value(2).toString(), ent(rs.Value(3)), ent(rs.Value(4))});
+            // every exit is valued: each row on its own net, its total its amount less discount
+            const Fila f{ent(rs.Value(1)), rs.Value(2).toString(), ent(rs.Value(3)),
+                         ent(rs.Value(4)), num(rs.Value(6)),       num(rs.Value(9))};
+            if (num(rs.Value(5)) != kImportePorKilo ||
+                std::abs(f.importe - kImportePorKilo * f.netom) > 0.01 ||
+                std::abs(f.dinero - (f.importe - num(rs.Value(7)) + num(rs.Value(8)))) > 0.01)
+                return QStringLiteral("weighing row %1 of %2 (net %3) is valued at %4: amount %5, total %6")
+                    .arg(rs.Value(0).toLong())
+                    .arg(f.matricula)
+                    .arg(f.netom)
+                    .arg(texto(rs.Value(5)), texto(rs.Value(6)), texto(rs.Value(9)));
+            filas.append(f);
         }
         rs.Close();
     }
@@ -147,6 +163,13 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
     }
     QMap<int, QString> entradas;
     QStringList nombres{QString::fromLatin1(kNombreProveedor)}; // the supplier's, from the last stored on
+    // what the split editor gave each partner (the last word for a partner code holds: an
+    // earlier one was rolled back with its exit), and each vehicle's last split
+    struct Reparto {
+        int primero = 0, cuantas = 0; // the first partner and how many shares
+    };
+    QMap<QString, int> asignado;          // "plate partner", net
+    QMap<QString, Reparto> ultimoReparto; // plate
     for (const QByteArray& l : diario.split('\n')) {
         const QList<QByteArray> c = l.split(' ');
         if (c.size() == 2 && (c[0] == "m" || c[0] == "M")) {
@@ -156,6 +179,12 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
             const QString clave = QStringLiteral("%1 %2").arg(c[2].toInt()).arg(QString::fromLatin1(c[1]));
             if (descargadas.value(clave) != 1)
                 return QStringLiteral("downloaded weighing %1 is there %2 times").arg(clave).arg(descargadas.value(clave));
+        } else if (c.size() == 6 && c[0] == "A") {
+            const QString m = QString::fromLatin1(c[1]);
+            const int socio = c[2].toInt(), neto = c[3].toInt(), cuantas = c[4].toInt(),
+                      primero = c[5].toInt();
+            asignado[QStringLiteral("%1 %2").arg(m).arg(socio)] = neto;
+            if (socio == primero) ultimoReparto[m] = {primero, cuantas};
         } else if (c.size() == 3 && c[0] == "E") {
             const int id = c[1].toInt();
             const QString m = QString::fromLatin1(c[2]);
@@ -199,7 +228,27 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
         numeros[f.numpes].insert(f.matricula);
         ++vecesNumero[f.numpes];
     }
-    int cuadrados = 0, enteras = 0;
+    // each share stored is the net the editor gave its partner
+    QMap<QString, double> importes, dineros;
+    QMap<QString, QSet<int>> socios;
+    for (const Fila& f : filas) {
+        importes[f.matricula] += f.importe;
+        dineros[f.matricula] += f.dinero;
+        socios[f.matricula].insert(f.codcli);
+        if (f.codcli == 0) continue;
+        const QString clave = QStringLiteral("%1 %2").arg(f.matricula).arg(f.codcli);
+        if (!asignado.contains(clave))
+            return QStringLiteral("the share of %1 for partner %2 was given by no editor")
+                .arg(f.matricula)
+                .arg(f.codcli);
+        if (asignado[clave] != f.netom)
+            return QStringLiteral("the share of %1 for partner %2 is %3, the editor gave it %4")
+                .arg(f.matricula)
+                .arg(f.codcli)
+                .arg(f.netom)
+                .arg(asignado[clave]);
+    }
+    int cuadrados = 0, enteras = 0, repartidas = 0;
     for (auto it = suma.begin(); it != suma.end(); ++it) {
         const bool pendiente = transitos.contains(it.key()) && transitos[it.key()].psalida > 0;
         if (transitos.contains(it.key()) && !pendiente)
@@ -208,8 +257,33 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
         const int total = it.value() + (pendiente ? static_cast<int>(transitos[it.key()].faltakg) : 0);
         if (total != neto)
             return QStringLiteral("the shares of %1 add up to %2, not %3").arg(it.key()).arg(total).arg(neto);
+        // the amounts of the shares add up to the load's, priced on what they took of it
+        if (std::abs(importes[it.key()] - kImportePorKilo * it.value()) > 0.05 ||
+            std::abs(dineros[it.key()] - kDineroPorKilo * it.value()) > 0.05)
+            return QStringLiteral("the shares of %1 (net %2) add up to an amount of %3 and a total of %4")
+                .arg(it.key())
+                .arg(it.value())
+                .arg(importes[it.key()], 0, 'f', 2)
+                .arg(dineros[it.key()], 0, 'f', 2);
         ++cuadrados;
         if (!pendiente && cuantas[it.key()] == 1) ++enteras;
+        // a vehicle gone out wrote every share of its last split (unless that split's exit was
+        // cut before it wrote any and the vehicle went out whole afterwards)
+        if (pendiente || !ultimoReparto.contains(it.key())) continue;
+        const Reparto& r = ultimoReparto[it.key()];
+        bool escrito = false;
+        for (int s = r.primero; s < r.primero + r.cuantas; ++s)
+            escrito = escrito || socios[it.key()].contains(s);
+        if (!escrito) continue;
+        for (int s = r.primero; s < r.primero + r.cuantas; ++s)
+            if (!socios[it.key()].contains(s))
+                return QStringLiteral(
+                           "%1 is out with %2 rows, but partner %3 of its last split of %4 has none")
+                    .arg(it.key())
+                    .arg(cuantas[it.key()])
+                    .arg(s)
+                    .arg(r.cuantas);
+        if (r.cuantas >= 2) ++repartidas;
     }
     for (auto it = numeros.begin(); it != numeros.end(); ++it) {
         if (it->size() > 1)
@@ -267,6 +341,7 @@ QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia
     cifras.filas = static_cast<int>(filas.size());
     cifras.netosCuadrados = cuadrados;
     cifras.salidasEnteras = enteras;
+    cifras.salidasRepartidas = repartidas;
     return QString();
 }
 

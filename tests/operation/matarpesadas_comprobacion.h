@@ -8,9 +8,10 @@
 namespace matar {
 
 struct Cifras {
-    int filas = 0;          // weighing rows stored
-    int salidasEnteras = 0; // vehicles gone out in one row holding their whole net
-    int netosCuadrados = 0; // vehicles whose rows and pending weight add up to their net
+    int filas = 0;             // weighing rows stored
+    int salidasEnteras = 0;    // vehicles gone out in one row holding their whole net
+    int salidasRepartidas = 0; // vehicles gone out whose last split wrote two or more shares
+    int netosCuadrados = 0;    // vehicles whose rows and pending weight add up to their net
     int muertesEnTransaccion = 0;
     int muertesEnArranque = 0;
     int filasDeshechas = 0;     // rows of a transaction cut by a kill, found rolled back
@@ -25,7 +26,9 @@ QString ComprobarTrasMuerte(const QString& carpeta, qint64& desde, Cifras& cifra
 
 // After a start that recovered (outbox delivered, compaction done): every journalled row stored
 // once, every transit whole, every net accounted for in rows plus what its transit keeps pending,
-// no number given twice, one export line per row and nothing left in the outbox. The rule
+// every share the net the split editor gave it and every share of a vehicle's last split stored
+// once it is out, every amount its row's net's and the shares' amounts their load's, no number
+// given twice, one export line per row and nothing left in the outbox. The rule
 // broken, empty when all hold.
 QString Comprobar(dao::Database& db, const QString& carpeta, bool numeroPorMedia, Cifras& cifras);
 

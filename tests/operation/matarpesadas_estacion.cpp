@@ -67,7 +67,8 @@ public:
 };
 
 // The shares editor of the station: k shares of what is still pending, or a give-up after the
-// first share was written.
+// first share was written. Each share's partner is a code no stored row has yet, and what the
+// editor gave it goes into the journal.
 class VistaEstacion : public VistaPrueba {
 public:
     bool EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, const Variant& pc,
@@ -80,13 +81,22 @@ public:
         const int escribir = abandonar ? 1 : k;
         double pcQueda = pc.isEmpty() || pc.isNull() ? 100.0 : pc.toDouble();
         int32_t kgQueda = falta;
+        const int32_t socio =
+            1 + ent(db.OpenRecordset(QStringLiteral("SELECT MAX(CODCLI) FROM PESADA"), dao::dbOpenSnapshot)
+                        .Value(0));
         tabla.setNMedia(static_cast<int16_t>(ix + escribir), fila);
         for (int j = 0; j < escribir; ++j) {
             int16_t r = static_cast<int16_t>(ix + j);
             const bool ultima = j == k - 1;
             const double sharePc = ultima ? pcQueda : std::floor(pcQueda / (k - j));
             const int32_t kg = ultima ? kgQueda : static_cast<int32_t>(falta / k);
-            tabla.setMedia(r, 0, Variant(int32_t(j + 1)));
+            Anotar(QStringLiteral("A %1 %2 %3 %4 %5")
+                       .arg(matricula)
+                       .arg(socio + j)
+                       .arg(kg)
+                       .arg(escribir)
+                       .arg(socio));
+            tabla.setMedia(r, 0, Variant(int32_t(socio + j)));
             tabla.setMedia(r, 1, Variant(QStringLiteral("Socio %1").arg(j + 1)));
             tabla.setMedia(r, 2, Variant(sharePc));
             tabla.setMedia(r, 3, Variant(double(kg)));
@@ -97,6 +107,8 @@ public:
     }
     int partes = 1;
     bool abandonar = false;
+    dao::Database db;
+    QString matricula; // the vehicle going out
 };
 
 // The review list and the weighing editor: the weighing chosen is edited while the script runs.
@@ -129,6 +141,7 @@ public:
         m_n->CrearPanel(0);
         m_n->CrearPanel(1);
         m_n->Paneles.Cargada = true;
+        vista.db = m_db;
         setDialogos(&dialogos);
         m_descarga = std::make_unique<DescargaPesadas>(m_reserva, &clock);
         // the window's box emptied by a store: what it held is reported stored
@@ -258,6 +271,7 @@ private:
         vista.partes =
             reanudada ? 1 + static_cast<int>(m_rng.bounded(2)) : 2 + static_cast<int>(m_rng.bounded(3));
         vista.abandonar = repartir && !reanudada && m_rng.bounded(3) == 0;
+        vista.matricula = matricula;
         n().Pantalla.OpMed = repartir;
         // now and then another station holds the outbox when the lines are delivered
         const bool cerrojo = m_rng.bounded(6) == 0;
@@ -281,6 +295,7 @@ private:
         pl().pesar(peso);
         if (!reanudada) n().RefresPlataforma(true, false, false, peso, 0);
         if (!n().IniciarOperacion(TipoOperacion::Salida)) return;
+        valorar();
         tramites();
         n().ImprimirTicket = m_forzarReintento || m_rng.bounded(3) == 0;
         pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoSalida : FaseImpresion::Impreso;
@@ -301,11 +316,18 @@ private:
             m_forzarReintento = false;
             m_fallo = false;
             if (!n().IniciarOperacion(TipoOperacion::Salida)) return;
+            valorar();
             n().ImprimirTicket = m_rng.bounded(3) == 0;
             pl().resultImp = n().ImprimirTicket ? FaseImpresion::ImprimiendoSalida : FaseImpresion::Impreso;
             ciclos(1);
             avanzarSalida();
         }
+    }
+
+    // Every exit is valued at the price and discount the parent checks the amounts with.
+    void valorar() {
+        n().Pantalla.setTexto(Campo::Precio, kPrecio);
+        n().Pantalla.setTexto(Campo::Descuento, kDescuento);
     }
 
     void avanzarSalida() {

@@ -10,6 +10,9 @@
 //   P <path>                                     a path taken: review, retry, outbox, supplier, download
 //   m <name> / M <name>                          the supplier's new name handed in / reported stored
 //   D <plate> <number>                           a downloaded weighing reported stored
+//   A <plate> <partner> <net> <shares> <first>   the split editor gave partner that net, one
+//                                                of that many shares given together from
+//                                                partner first on
 #include "support/procesohijo.h"
 
 #include <QString>
@@ -36,6 +39,12 @@ int vehiculoDe(const QString& matricula);
 // The supplier whose name the station's editor changes during operations, as first stored.
 inline constexpr int kProveedor = 1;
 inline constexpr char kNombreProveedor[] = "PROVEEDOR";
+
+// The price and the discount every exit is valued at; Precio and Dinero per unit of net.
+inline const QString kPrecio = QStringLiteral("3");
+inline const QString kDescuento = QStringLiteral("10%");
+inline constexpr double kImportePorKilo = 3.0;
+inline constexpr double kDineroPorKilo = 2.7;
 
 // The most shares one transit is split into, so that the numbers reserved at entry suffice.
 inline constexpr int kMaximoMedias = 8;

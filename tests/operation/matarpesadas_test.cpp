@@ -51,6 +51,7 @@ protected:
         ConfiguracionPorDefecto();
         ConfigGeneral& g = General();
         g.Medianeria = 1;
+        g.Valorar = 1; // every exit valued, each share on its own net
         // the terminal's platform keeps its panel beside the operator's
         g.VerVarias = true;
         g.IncrementarPartida = GetParam() != Numeracion::NumeroCompartido;
@@ -179,12 +180,13 @@ TEST_P(MatarPesadasTest, NoWeighingIsLostOrDoubledWhereverTheStationIsKilled) {
                 "%d runs ended on their own, %d starts checked\n",
                 muertes, cifras.muertesEnArranque, cifras.muertesEnTransaccion, cifras.filasDeshechas,
                 terminadas, arranques + 2);
-    std::printf("%d weighing rows, %d vehicles out with their nets accounted for, %d of them in one whole "
-                "row; 0 lost, 0 doubled\n",
-                cifras.filas, cifras.netosCuadrados, cifras.salidasEnteras);
+    std::printf("%d weighing rows, %d vehicles out with their nets and amounts accounted for, %d of them in "
+                "one whole row, %d in two or more shares of a split; 0 lost, 0 doubled\n",
+                cifras.filas, cifras.netosCuadrados, cifras.salidasEnteras, cifras.salidasRepartidas);
     EXPECT_GT(muertes, instantes / 2);
     EXPECT_GT(cifras.filas, 0);
     EXPECT_GT(cifras.salidasEnteras, 0) << "no plain exit stored one whole row";
+    EXPECT_GT(cifras.salidasRepartidas, 0) << "no split exit stored two or more shares";
     EXPECT_GT(cifras.muertesEnArranque, 0) << "no kill landed in a start-up";
     EXPECT_GT(cifras.muertesEnTransaccion, 0);
     for (const char* camino : {"review", "retry", "outbox", "supplier", "download"})

@@ -415,7 +415,11 @@ bool Mediane::escribir(int16_t fila, int16_t col, const QString& texto) {
 
 void Mediane::Aceptar() {
     if (!m_rejilla->Confirmar()) return;
-    if (!m_reparto.CompletarReparto()) return;
+    QString error;
+    if (!m_reparto.CompletarReparto(error)) {
+        if (!error.isEmpty()) mostrarError(error);
+        return;
+    }
     m_aceptado = true;
     cerrarReparto();
 }

@@ -6,6 +6,7 @@
 #include "operation/valornumerico.h"
 #include "startup/catalogotextos.h"
 #include "startup/general.h"
+#include "startup/serviciomensajes.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -57,7 +58,14 @@ QLineEdit* MedianeriaPantalla::nuevaCaja(Campo c, const QRect& sitio) {
     caja->setGeometry(sitio);
     caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caja->setValidator(new FiltroCaracteres(SoloNumero, caja));
-    connect(caja, &QLineEdit::textEdited, this, [this, c](const QString& t) {
+    connect(caja, &QLineEdit::textEdited, this, [this, c, caja](const QString& t) {
+        // more than is still to share is refused at once, the box keeping what it held
+        const QString fuera = m_n.FueraDeRangoMedia(c, t);
+        if (!fuera.isEmpty()) {
+            caja->setText(m_n.Pantalla.Texto(c));
+            MensajeModal(fuera, trebuc::Variant(BotonesMensaje::Stop), trebuc::Variant(" "));
+            return;
+        }
         m_n.Pantalla.setTexto(c, t);
         FilaActual(c == Campo::PorCto ? 2 : 3, t);
     });

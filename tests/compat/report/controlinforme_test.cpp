@@ -188,6 +188,32 @@ TEST_F(ControlInformeTest, PriceAndAmountTakeTheirDecimalsFromTheFormulas) {
     EXPECT_TRUE(Linea(general({"dpr=0", "dim=1"}), "M-0004").contains("2 50,5"));
 }
 
+TEST_F(ControlInformeTest, EachShareOfASplitLoadListsItsOwnNetAndTheLoadTotalsOnce) {
+    db.Execute(QStringLiteral("DELETE FROM PESADA"));
+    // 24,263 kg, the exit the heavier, shared among customers 1, 2 and 3; and a whole load of
+    // 10,000 less 100 of shrinkage
+    const double partes[][3] = {{1, 12132, 30330}, {2, 7279, 18197.5}, {3, 4852, 12130}};
+    for (int i = 0; i < 3; ++i)
+        db.Execute(
+            QStringLiteral("INSERT INTO PESADA (ID, NUMPES, MATRIC, FCH_ENT, FCH_SAL, CODCLI, PES_ENT, "
+                           "PES_SAL, MERMA, NETOM, PORCEN, Precio, Importe) "
+                           "VALUES (?, 6, 'M-0006', ?, ?, ?, 14000, 38263, 0, ?, 0, 2.5, ?)"),
+            {i + 1, QDateTime(QDate(2026, 12, 1), QTime(8, 0)), QDateTime(QDate(2026, 12, 1), QTime(9, i)),
+             partes[i][0], partes[i][1], partes[i][2]});
+    db.Execute(QStringLiteral("INSERT INTO PESADA (ID, NUMPES, MATRIC, FCH_ENT, FCH_SAL, PES_ENT, PES_SAL, "
+                              "MERMA, NETOM, PORCEN, Precio, Importe) "
+                              "VALUES (4, 7, 'M-0007', ?, ?, 30000, 20000, 100, 9900, 100, 1, 9900)"),
+               {QDateTime(QDate(2026, 12, 2), QTime(8, 0)), QDateTime(QDate(2026, 12, 2), QTime(9, 0))});
+    const QString t = general();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(Linea(t, "ALFA").contains("-12.132 2,50 30.330,00")) << Linea(t, "ALFA").toStdString();
+    EXPECT_TRUE(Linea(t, "BETA").contains("-7.279 2,50 18.197,50")) << Linea(t, "BETA").toStdString();
+    EXPECT_TRUE(Linea(t, "GAMMA").contains("-4.852 2,50 12.130,00")) << Linea(t, "GAMMA").toStdString();
+    EXPECT_TRUE(Linea(t, "M-0007").contains("9.900 1,00 9.900,00")) << Linea(t, "M-0007").toStdString();
+    // -24,263 + 9,900; 60,657.50 + 9,900
+    EXPECT_EQ(Linea(t, "TOTAL GENERAL"), "TOTAL GENERAL -14.363 70.557,50");
+}
+
 TEST_F(ControlInformeTest, TheMasterListsListTheirOwnTable) {
     proveedor(7, "PROVEEDOR SIETE", {{"NIFPRV", "B12345678"}});
     QStringList f;
