@@ -26,13 +26,21 @@ dao::Workspace& espacio() { return dao::DBEngine::Workspaces(0); }
 // number is ahead of the counter (a settings file lost or restored from an old copy, another
 // station's numbers), the counter follows it. The row stored last, not the highest number, so
 // that after the wrap (999999, 0, 1 ...) the high numbers of the round before do not pull the
-// counter back. A counter out of range follows the row too.
-int32_t ultimoNumero(int32_t contador, const Variant& ultimo) {
+// counter back. A counter out of range follows the row too. guardados: how many numbers after
+// its own a row may keep (the numbers a transit keeps for its shares); a counter that went past
+// them over the wrap is not behind that row.
+int32_t ultimoNumero(int32_t contador, const Variant& ultimo, int32_t guardados = 0) {
     if (ultimo.isNull() || ultimo.isEmpty()) return contador;
     const double u = Utilidades::NumeroDe(ultimo);
     if (u < 0 || u > kMayorNumero) return contador;
-    const bool fuera = contador < 0 || contador > kMayorNumero;
-    return fuera || u > contador ? static_cast<int32_t>(u) : contador;
+    if (contador < 0 || contador > kMayorNumero) return static_cast<int32_t>(u);
+    if (u > contador && contador + kNumeros - u <= guardados) return contador;
+    return u > contador ? static_cast<int32_t>(u) : contador;
+}
+
+// n places after numero, round the cycle as the counters go (999999, 0, 1 ...).
+int32_t numeroMas(int32_t numero, int32_t n) {
+    return static_cast<int32_t>((int64_t(numero) + n) % kNumeros);
 }
 
 bool esDuplicado(const dao::DaoError& e) { return e.Number() == dao::errDuplicateKey; }
@@ -132,7 +140,7 @@ QString bdRedudav::registrarPesada(int32_t id, int16_t ixM, bool incrementar, in
     }
     int32_t numero = 0;
     const bool porSocio = asignar && incrementar && g.IncrementarPartida;
-    if (asignar) numero = porSocio ? id + ixM : id;
+    if (asignar) numero = porSocio ? numeroMas(id, ixM) : id;
     else if (incrementar) numero = ultimoNumero(g.Partida, ultimoGuardado(tabla, kNumpes));
     else numero = g.Partida;
 
@@ -210,7 +218,8 @@ QString bdRedudav::RegistroTransitoConIncremento(int32_t& id, bool tMem) {
     ConfigGeneral& g = General();
     dao::Transaction transaccion(espacio());
     dao::Recordset rs = m_db.OpenRecordset(kTransito, dao::dbOpenTable);
-    g.Entrada = ultimoNumero(g.Entrada, ultimoGuardado(kTransito, kIdenti));
+    const bool conHueco = g.AsignarEnEntrada && g.MostrarEnEntrada;
+    g.Entrada = ultimoNumero(g.Entrada, ultimoGuardado(kTransito, kIdenti), conHueco ? kMaximoGapEntrada : 0);
 
     QString error;
     bool guardado = false;
@@ -241,9 +250,10 @@ QString bdRedudav::RegistroTransitoConIncremento(int32_t& id, bool tMem) {
         m_retirable = false;
         return error;
     }
-    if (g.AsignarEnEntrada && g.MostrarEnEntrada) {
+    if (conHueco) {
         try {
-            g.Entrada += IncremEntGap();
+            // the numbers kept for the shares wrap as the counter does
+            g.Entrada = numeroMas(numero, IncremEntGap());
         } catch (const std::exception&) {
             // the transit is stored; it just keeps one number
         }

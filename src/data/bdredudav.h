@@ -8,7 +8,9 @@
 // from 0 to 999999 and 999999 is followed by 0. A new number comes from its counter, raised
 // to the highest number stored when that one is ahead of the counter; after the wrap the old
 // high numbers of the last round are not ahead any more, so numbering goes on from the
-// counter (0, 1, ...). A number still stored is skipped. Choosing a number and inserting its
+// counter (0, 1, ...). A number still stored is skipped. The numbers a transit keeps for the
+// shares of its load (the entry-numbers dialog) follow its own round the wrap too (999999, 0,
+// 1), and the counter stays after them. Choosing a number and inserting its
 // row happen in one transaction (nested in the caller's), so two stations sharing the file
 // never both take one number: the later one waits for the file's write lock (the engine's
 // lock timeout at most, else its lock error) and then takes the next free number. The
@@ -38,7 +40,7 @@ public:
 
     // A new weighing row with a new number, written to nPar (0 on failure). With
     // AsignarEnEntrada the number is id (the transit's entry number), plus ixM (the position
-    // of the partner share) with IncrementarPartida, where a number a share of an earlier
+    // of the partner share, round the wrap) with IncrementarPartida, where a number a share of an earlier
     // exit already holds moves on to the next free one; otherwise the next free weighing
     // number after Partida, which then becomes that number. "" or the error text.
     QString RegistroPesadasConIncremento(int32_t id, int16_t ixM, int32_t& nPar);

@@ -4,7 +4,6 @@
 
 namespace {
 DialogoIncremEnt* g_dialogo = nullptr;
-constexpr int16_t kMaximoGap = 7;
 } // namespace
 
 DialogoIncremEnt* DialogoIncremEntActual() { return g_dialogo; }
@@ -13,5 +12,5 @@ void setDialogoIncremEnt(DialogoIncremEnt* dialogo) { g_dialogo = dialogo; }
 
 int16_t IncremEntGap() {
     if (!g_dialogo) return 0;
-    return std::clamp<int16_t>(g_dialogo->Gap(), 0, kMaximoGap);
+    return std::clamp<int16_t>(g_dialogo->Gap(), 0, kMaximoGapEntrada);
 }

@@ -18,6 +18,9 @@ public:
 DialogoIncremEnt* DialogoIncremEntActual();
 void setDialogoIncremEnt(DialogoIncremEnt* dialogo);
 
-// Through the installed dialog, kept to 0..7 (a stray answer must never move the entry
-// counter back onto numbers already given). 0, one number, when none is installed.
+// The most numbers a transit keeps after its own.
+constexpr int16_t kMaximoGapEntrada = 7;
+
+// Through the installed dialog, kept to 0..kMaximoGapEntrada (a stray answer must never move
+// the entry counter back onto numbers already given). 0, one number, when none is installed.
 int16_t IncremEntGap();

@@ -18,7 +18,7 @@ QStringList Numeros(int32_t primero, const QString& cuan) {
                                     1); // the default rounding: halves to even
     QStringList numeros;
     for (int i = 0; i <= n; ++i)
-        numeros << Utilidades::CerosIzquierda(qint64(primero) + i, 6);
+        numeros << Utilidades::CerosIzquierda((qint64(primero) + i) % kNumeros, 6);
     return numeros;
 }
 

@@ -15,7 +15,10 @@ constexpr int kCuentaMayor = 99;
 
 // The count the box holds; 0 when it holds no number.
 double Valor(const QString& cuan);
-// The numbers the transit takes from primero on, six digits each; none for a count below 1.
+// Entry numbers run from 0 to 999999, then 0 again.
+constexpr qint64 kNumeros = 1000000;
+// The numbers the transit takes from primero on, round the wrap, six digits each; none for a
+// count below 1.
 QStringList Numeros(int32_t primero, const QString& cuan);
 // The count can be accepted: above 0 and below 9.
 bool Valida(const QString& cuan);

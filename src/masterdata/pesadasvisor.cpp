@@ -92,7 +92,10 @@ QString PesadasVisor::SqlLista(const FiltroPesadas& filtro) {
             "T.CODAX2 AS CODAX2, T.NOMAX2 AS NOMAX2, T.CODAX3 AS CODAX3, T.NOMAX3 AS NOMAX3, "
             "T.CODAX4 AS CODAX4, T.NOMAX4 AS NOMAX4, T.CODAX5 AS CODAX5, T.NOMAX5 AS NOMAX5, "
             "T.CODAX6 AS CODAX6, T.NOMAX6 AS NOMAX6, T.NUMBAS AS NUMBAS, T.ES_TARA AS ES_TARA, "
-            "T.MERMA AS MERMA, T.ID AS ID "
+            "T.MERMA AS MERMA, T.ID AS ID, "
+            // the stored amounts, for the weighing's buffer of the export; the grid shows none
+            "T.Importe AS Importe, T.Descto AS Descto, T.DesctoPc AS DesctoPc, T.IVA AS IVA, "
+            "T.IVAPc AS IVAPc, T.Dinero AS Dinero "
             "FROM ((([%1] AS T LEFT JOIN CLIENTE ON T.CODCLI = CLIENTE.CODCLI) "
             "LEFT JOIN PROVEE ON T.CODPRV = PROVEE.CODPRV) "
             "LEFT JOIN PRODUC ON T.CODPRD = PRODUC.CODPRD) "

@@ -51,7 +51,8 @@ enum ColumnaPesadas : int {
     ColEsTara = 35,
     ColMerma = 36,
     ColId = 37, // not shown: tells rows apart (NUMPES may repeat)
-    NumColumnasPesadas = 38
+    NumColumnasPesadas = 38,
+    NumColumnasLista = 44 // the query's, the stored amounts after the grid's
 };
 
 // The five totals under the grid, by the label that shows them.
@@ -71,7 +72,8 @@ public:
     static QString Tabla();
 
     // The list query (Jet SQL, no ORDER BY) of the 38 columns with the filter's condition, and
-    // its order.
+    // its order. After them come the stored amounts under their own names (Importe, Descto,
+    // DesctoPc, IVA, IVAPc, Dinero): the export loads a weighing's buffer from the list's rows.
     static QString SqlLista(const FiltroPesadas& filtro);
     static QString OrdenLista() { return QStringLiteral("FCH_SAL"); }
 

@@ -262,6 +262,14 @@ public:
     // runs in an operation's transaction.
     void RevisarPesada();
 
+    // ---- typed weights (pesomanual.cpp) ---------------------------------------------------------
+    // The largest weight a box takes: six digits, what the tickets' weight fields, the platforms'
+    // weights and the indicators hold whole.
+    static constexpr double kPesoTecleadoMayor = 999999;
+    // The operator typed texto into the manual weight box or the entry weight box c: true when
+    // taken; false when the weight is too large, told, and the box keeps the weight it had.
+    bool TeclearPeso(Campo c, const QString& texto);
+
     // ---- panels (panelesnucleo.cpp) -------------------------------------------------------------
     PanelesOperativa Paneles;
     int16_t PanelDePlataforma(int16_t p) const { return Paneles.PanelDe(p); }

@@ -2,7 +2,9 @@
 // Peso_E gives the nets, and a net gives the net after shrinkage.
 #include "operation/nucleooperativa.h"
 #include "operation/valornumerico.h"
+#include "startup/catalogotextos.h"
 #include "startup/formatos.h"
+#include "startup/serviciomensajes.h"
 
 using trebuc::Variant;
 
@@ -28,6 +30,18 @@ void NucleoOperativa::NetosPesoManual() {
     }
     // yellow while a weight is typed, the usual colour once it is cleared
     m_vista.ColorPesoVivo(false);
+}
+
+bool NucleoOperativa::TeclearPeso(Campo c, const QString& texto) {
+    // refused before it reaches the model: no net, ticket or row ever sees it
+    if (TextoNumerico(texto) && ValorNumerico(texto) > kPesoTecleadoMayor) {
+        constexpr int kTextoFueraDeLimites = 282;
+        MensajeModal(Literal::ObtenerTexto(kTextoFueraDeLimites).trimmed(), Variant(BotonesMensaje::Stop),
+                     Variant(" "));
+        return false;
+    }
+    Pantalla.setTexto(c, texto);
+    return true;
 }
 
 void NucleoOperativa::ReaccionesPesos() {

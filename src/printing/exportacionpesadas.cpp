@@ -29,9 +29,30 @@ bool EscritorFicheroExportacion::Abrir(const QString& fichero) {
     Cerrar();
     if (fichero.isEmpty()) return false;
     // never blocking, so a pipe without a reader in place of the file fails instead of hanging
-    m_fd = ::open(QFile::encodeName(fichero).constData(),
-                  O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    const QByteArray ruta = QFile::encodeName(fichero);
+    constexpr int kModo = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    // the file there before is opened as it is; only one made here may be taken back
+    m_fd = ::open(ruta.constData(), kModo);
+    if (m_fd < 0 && errno == ENOENT) {
+        m_fd = ::open(ruta.constData(), kModo | O_CREAT | O_EXCL, 0666);
+        if (m_fd >= 0) m_creado = fichero;
+        else if (errno == EEXIST) m_fd = ::open(ruta.constData(), kModo);
+    }
     return m_fd >= 0;
+}
+
+void EscritorFicheroExportacion::Descartar() {
+    if (m_fd >= 0 && !m_creado.isEmpty()) {
+        // still the same empty file under its name: nobody appended to it meanwhile
+        struct stat propio {};
+        struct stat nombre {};
+        const QByteArray ruta = QFile::encodeName(m_creado);
+        if (::fstat(m_fd, &propio) == 0 && S_ISREG(propio.st_mode) && propio.st_size == 0 &&
+            ::stat(ruta.constData(), &nombre) == 0 && nombre.st_dev == propio.st_dev &&
+            nombre.st_ino == propio.st_ino)
+            ::unlink(ruta.constData());
+    }
+    Cerrar();
 }
 
 bool EscritorFicheroExportacion::Escribir(const QByteArray& bytes) {
@@ -64,6 +85,7 @@ bool EscritorFicheroExportacion::Cerrar() {
     const bool ok = ::fsync(m_fd) == 0 || errno == EINVAL;
     ::close(m_fd);
     m_fd = -1;
+    m_creado.clear();
     return ok;
 }
 
@@ -112,9 +134,15 @@ void ExportacionPesadas::cerrarFichero() {
     m_escritor->Cerrar();
 }
 
+void ExportacionPesadas::descartarFichero() {
+    if (!m_abierto) return;
+    m_abierto = false;
+    m_escritor->Descartar();
+}
+
 void ExportacionPesadas::fallo(const QString& texto) {
     // idle and closed before the message: ticks that run while it shows find nothing to do
-    cerrarFichero();
+    descartarFichero();
     m_fase = Parada;
     MensajeModal(texto, trebuc::Variant(BotonesMensaje::Stop + BotonesMensaje::Aceptar));
 }
@@ -129,7 +157,7 @@ bool ExportacionPesadas::escribirSiguiente(bool& quedan) {
         pesada.Pesada2Bff(m_clon);
         linea = trebuc::Cp1252::encode(LineaExportacion(pesada)) + "\r\n";
     } catch (const trebuc::VbError& e) {
-        cerrarFichero();
+        descartarFichero();
         m_fase = Parada;
         MostrarErrorBaseDatos(e);
         return false;

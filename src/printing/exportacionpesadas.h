@@ -9,7 +9,8 @@
 //
 // The file is opened once for appending and closed at the end. A line is written whole or not
 // at all; after a failure the export stops with what was written counted, and starting again
-// goes on with the first weighing not written, so no weighing goes out twice.
+// goes on with the first weighing not written, so no weighing goes out twice. A failure before
+// the first line removes the file the export created: no empty file is left in its place.
 #include "compat/dao/recordset.h"
 
 #include <QByteArray>
@@ -30,6 +31,10 @@ public:
     virtual bool Escribir(const QByteArray& bytes) = 0;
     // False when what was written may not be kept.
     virtual bool Cerrar() = 0;
+    // The export failed: closes, and removes the file when Abrir created it and it is still
+    // empty, so that a failed export leaves no empty file behind. A file that was there before
+    // stays as it was.
+    virtual void Descartar() = 0;
 };
 
 // The export file itself.
@@ -39,9 +44,11 @@ public:
     bool Abrir(const QString& fichero) override;
     bool Escribir(const QByteArray& bytes) override;
     bool Cerrar() override;
+    void Descartar() override;
 
 private:
     int m_fd = -1;
+    QString m_creado; // the file, when Abrir created it
 };
 
 class ExportacionPesadas : public QObject {
@@ -92,6 +99,8 @@ private:
     // False when the line could not be written (the error told, the file closed).
     bool escribirSiguiente(bool& quedan);
     void cerrarFichero();
+    // Closes after a failure (an empty file the export created goes).
+    void descartarFichero();
     void fallo(const QString& texto);
 
     dao::Recordset m_clon;

@@ -14,7 +14,7 @@ TEST(CuentaEntradasTest, TheCountListsTheNumbersFromTheTransitsOwn) {
     EXPECT_EQ(Numeros(41, "9").size(), 9) << "listed, though it cannot be accepted";
     EXPECT_TRUE(Numeros(41, "0").isEmpty());
     EXPECT_TRUE(Numeros(41, "").isEmpty());
-    EXPECT_EQ(Numeros(999999, "2"), (QStringList{"999999", "1000000"}));
+    EXPECT_EQ(Numeros(999999, "3"), (QStringList{"999999", "000000", "000001"})) << "round the wrap";
     EXPECT_EQ(Numeros(0, "2"), (QStringList{"000000", "000001"}));
 }
 

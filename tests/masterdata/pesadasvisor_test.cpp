@@ -101,7 +101,7 @@ TEST_F(PesadasVisorTest, TheListJoinsTheNamesAndShowsTheNetLessShrinkage) {
 
     const auto r = filas(FiltroPesadas{});
     ASSERT_EQ(r.size(), 2);
-    ASSERT_EQ(r[0].size(), NumColumnasPesadas);
+    ASSERT_EQ(r[0].size(), NumColumnasLista);
     EXPECT_EQ(r[0][ColNeto].toDouble(), 13260);
     EXPECT_EQ(r[1][ColNeto].toDouble(), -19950);
     EXPECT_EQ(r[0][ColImporte].toDouble(), 111);

@@ -254,6 +254,46 @@ TEST_F(ExportacionPesadasTest, AfterARefusedWriteItGoesOnFromTheFirstWeighingNot
     }
 }
 
+// An export that fails before its first line: a file it made is taken away, one that was there
+// keeps its bytes. Either a weighing that cannot be read (a list without the stored amounts
+// of a valued weighing) or a refused write.
+TEST_F(ExportacionPesadasTest, AnExportThatFailsLeavesNoEmptyFileAndAFileThereAsItWas) {
+    pesadas(1, 2);
+    db.Execute("UPDATE PESADA SET Precio = 2, Importe = 36002 WHERE NUMPES = 2");
+    struct Caso {
+        bool escrituraNegada;
+        const char* antes; // nullptr: no file
+    };
+    for (const Caso& c :
+         {Caso{false, nullptr}, Caso{false, "antes\r\n"}, Caso{true, nullptr}, Caso{true, "antes\r\n"}}) {
+        SCOPED_TRACE(QString("write refused %1, file before %2")
+                         .arg(c.escrituraNegada)
+                         .arg(c.antes != nullptr)
+                         .toStdString());
+        QFile::remove(General().NombreTexto);
+        if (c.antes) dir.write("export.txt", c.antes);
+        mensajes.clear();
+        bool negar = c.escrituraNegada;
+        // without a write refused, the list lacks the amounts that weighing 2 needs
+        dao::Recordset rs =
+            c.escrituraNegada
+                ? visor()
+                : db.OpenRecordset("SELECT NUMPES, NUMBAS, MATRIC, REMOLQ, CODVEH, FCH_ENT, FCH_SAL, "
+                                   "PES_ENT, PES_SAL, ES_TARA, PORCEN, NETOM, MERMA, Precio, CODCLI, "
+                                   "CODPRV, CODPRD, CODTRP FROM PESADA ORDER BY NUMPES DESC",
+                                   dao::dbOpenDynaset);
+        ExportacionPesadas e(rs, {}, std::make_unique<EscritorQueFalla>(1, negar));
+        e.Haz();
+        correr(e);
+        EXPECT_EQ(e.Fase(), ExportacionPesadas::Parada);
+        EXPECT_EQ(e.Hechas(), 0);
+        ASSERT_EQ(mensajes.count(), 1);
+        if (c.antes) EXPECT_EQ(dir.read("export.txt"), QByteArray(c.antes));
+        else EXPECT_FALSE(QFile::exists(General().NombreTexto));
+        rs.Close();
+    }
+}
+
 TEST_F(ExportacionPesadasTest, CancellingALongExportLeavesWholeLinesEachWrittenOnce) {
     pesadas(1, 10000);
     dao::Recordset rs = visor();

@@ -91,7 +91,10 @@ QLineEdit* PesosPantalla::nuevaCaja(Campo c, const QRect& sitio) {
     // typed or pasted, only digits get in
     caja->setValidator(new FiltroCaracteres(SoloDigitos, caja));
     caja->installEventFilter(this);
-    connect(caja, &QLineEdit::textEdited, this, [this, c](const QString& t) { m_n.Pantalla.setTexto(c, t); });
+    connect(caja, &QLineEdit::textEdited, this, [this, caja, c](const QString& t) {
+        // a weight too large is refused here: the box shows the weight it had
+        if (!m_n.TeclearPeso(c, t)) caja->setText(m_n.Pantalla.Texto(c));
+    });
     return caja;
 }
 

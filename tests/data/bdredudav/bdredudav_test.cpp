@@ -242,6 +242,40 @@ TEST_F(BdRedudavTest, TheEntryNumbersDialogReservesNumbersForTheShares) {
     EXPECT_EQ(transito(), 103);
 }
 
+// Transit 999999 keeping three numbers: its shares are 999999, 0 and 1, and the next transit,
+// before or after a restart and whether or not the first is still in transit (a vehicle parked
+// since 999998 stays), takes 2.
+TEST_F(BdRedudavTest, NumbersKeptForTheSharesWrapAndStayFree) {
+    General().AsignarEnEntrada = true;
+    General().MostrarEnEntrada = true;
+    General().IncrementarPartida = true;
+    for (bool reiniciar : {false, true}) {
+        for (bool sigueEnTransito : {true, false}) {
+            SCOPED_TRACE(
+                QString("restart %1, still in transit %2").arg(reiniciar).arg(sigueEnTransito).toStdString());
+            db.Execute("DELETE FROM TRANSITO");
+            db.Execute("DELETE FROM PESADA");
+            transitos({999998});
+            General().Entrada = 999998;
+            DialogoPrueba dialogo(2);
+            ASSERT_EQ(transito(), 999999);
+            EXPECT_EQ(General().Entrada, 1);
+            EXPECT_EQ(clave("Mirvex.INI", "Entrada"), "1");
+            QList<int32_t> numeros;
+            for (int16_t ixM = 0; ixM < 3; ++ixM) {
+                int32_t n = -1;
+                EXPECT_EQ(store.RegistroPesadasConIncremento(999999, ixM, n), "");
+                numeros << n;
+            }
+            EXPECT_EQ(numeros, (QList<int32_t>{999999, 0, 1}));
+            if (!sigueEnTransito) db.Execute("DELETE FROM TRANSITO WHERE IDENTI = 999999");
+            if (reiniciar) releerAjustes();
+            EXPECT_EQ(transito(), 2);
+            EXPECT_EQ(General().Entrada, 4);
+        }
+    }
+}
+
 TEST_F(BdRedudavTest, TheDialogIsAskedOnlyWhenBothSettingsAreSetAndItsAnswerIsBounded) {
     struct Caso {
         bool asignar, mostrar;

@@ -119,6 +119,37 @@ TEST_F(VentanaPreciosTest, PricesLeftAloneStayAsStoredAndATypedOneIsStoredAsShow
     EXPECT_EQ(precios(5), (QStringList{"1=1.125", "2=1.13"}));
 }
 
+// A price the window itself stored with more decimals than the cells show now (typed under
+// three decimals, then two) stays whole through sessions left alone, as one stored by other
+// means does, with either decimal separator.
+TEST_F(VentanaPreciosTest, APriceTheWindowStoredKeepsItsDecimalsThroughUntouchedSessions) {
+    productos(2);
+    for (const QChar coma : {QLatin1Char('.'), QLatin1Char(',')}) {
+        SCOPED_TRACE(QString(coma).toStdString());
+        db.Execute("DELETE FROM PrecioCliente");
+        trebuc::Vb::setSeparadores(coma, coma == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
+        General().SeparadorDecimal = QString(coma);
+        precio(5, 2, 2.5);
+        General().DecimalesPrecio = 3;
+        Precios* p = abrir(5);
+        QTest::keyClicks(p->txEd, QStringLiteral("1") + coma + QStringLiteral("125"));
+        cerrar(p);
+        EXPECT_EQ(precios(5), (QStringList{"1=1.125", "2=2.5"}));
+
+        General().DecimalesPrecio = 2;
+        for (int vez = 0; vez < 2; ++vez) {
+            p = abrir(5);
+            EXPECT_EQ(celdas(p, 2).first(), QStringLiteral("1") + coma + QStringLiteral("13"));
+            QTest::keyClick(p->txEd, Qt::Key_Down);
+            QTest::keyClick(p->txEd, Qt::Key_Up);
+            cerrar(p);
+            EXPECT_EQ(precios(5), (QStringList{"1=1.125", "2=2.5"})) << "session " << vez;
+        }
+    }
+    trebuc::Vb::setSeparadores(QLatin1Char('.'), QLatin1Char(','));
+    General().SeparadorDecimal = QStringLiteral(".");
+}
+
 TEST_F(VentanaPreciosTest, ClearingEveryPriceLeavesTheCustomerWithNone) {
     productos(2);
     precio(5, 1, 4);
