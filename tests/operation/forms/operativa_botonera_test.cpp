@@ -8,6 +8,7 @@
 #include "operation/forms/escenapantalla.h"
 #include "operation/forms/pesospantalla.h"
 #include "pantallaprueba.h"
+#include "startup/objetomarca.h"
 #include "support/alcance.h"
 #include "support/pantallasimulada.h"
 #include "support/screenshot.h"
@@ -127,6 +128,11 @@ TEST_F(BotoneraOperativa, EverythingTheScreenOffersLiesOnTheScreenWithinReach) {
     General().UsoVehiculos = true;
     General().EntradaPorSalida = true;
     General().Plataformas = QList<double>{0, 1, 2};
+    // with the background picture of 1024x768, as installed
+    ASSERT_TRUE(CrearObjetoMarca(QStringLiteral(MIRVEX_BUILD_DIR)));
+    struct SinMarca {
+        ~SinMarca() { LiberarObjetoMarca(); }
+    } sinMarca;
     pantallaCompleta();
     alAlcance(QStringLiteral("alcance_reposo_") + medida());
 
