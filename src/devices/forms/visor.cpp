@@ -1,6 +1,8 @@
 #include "devices/forms/visor.h"
 
 #include "compat/fonts/fixedpitch.h"
+#include "devices/escuchalineas.h"
+#include "devices/reservadispositivos.h"
 #include "ui/toolkit/disenotwips.h"
 
 #include <QCloseEvent>
@@ -50,11 +52,23 @@ Visor::Visor() : QWidget(nullptr) {
     Utilidades::ModoVentana(this, 1);
 }
 
-Visor::~Visor() { TrafficMonitor::uninstall(this); }
+Visor::~Visor() {
+    TrafficMonitor::uninstall(this);
+    m_escucha.reset();
+}
+
+void Visor::EscucharLineas() {
+    if (!m_escucha) m_escucha = std::make_unique<EscuchaLineas>(ReservaDispositivos::actual());
+}
+
+QList<int16_t> Visor::LineasEscuchadas() const {
+    return m_escucha ? m_escucha->Lineas() : QList<int16_t>();
+}
 
 // Unloading: from here on writes are ignored, and the next Mostrar loads a fresh window.
 void Visor::closeEvent(QCloseEvent* event) {
     TrafficMonitor::uninstall(this);
+    m_escucha.reset();
     if (instancia() == this) instancia() = nullptr;
     QWidget::closeEvent(event);
 }

@@ -5,6 +5,9 @@
 
 #include <QFont>
 #include <QWidget>
+#include <memory>
+
+class EscuchaLineas;
 
 class Visor : public QWidget, public TrafficMonitor {
     Q_OBJECT
@@ -15,6 +18,11 @@ public:
     static Visor* Mostrar();
     // Unloads the window when it is loaded.
     static void Descargar();
+    // Holds the configured indicators' lines open until the window unloads, so their traffic
+    // shows while no device uses them (the service portal).
+    void EscucharLineas();
+    // The lines held open by EscucharLineas.
+    QList<int16_t> LineasEscuchadas() const;
 
     ~Visor() override;
 
@@ -35,6 +43,7 @@ private:
     Visor();
 
     MonitorText m_texto;
+    std::unique_ptr<EscuchaLineas> m_escucha;
     QFont m_fuente;
     int m_anchoCaracter = 8;
     int m_altoLinea = 16;

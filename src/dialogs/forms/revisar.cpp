@@ -1,25 +1,29 @@
 #include "dialogs/forms/revisar.h"
 
+#include "controls/roundbutton/boton.h"
 #include "data/basedatos.h"
 #include "data/esquema.h"
+#include "dialogs/forms/piezaslista.h"
 #include "dialogs/listarevision.h"
 #include "startup/catalogotextos.h"
 #include "ui/toolkit/aplicartextos.h"
+#include "ui/toolkit/colorvb.h"
+#include "ui/toolkit/flatbutt.h"
 #include "ui/toolkit/gradiente.h"
 #include "ui/toolkit/querymodel.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <algorithm>
 
 namespace {
 constexpr int kAltoPanel = 28;
-constexpr int kBoton = 40;
+constexpr int kBoton = 56, kAltoBoton = 40;
 constexpr int kHueco = 4;
 } // namespace
 
@@ -41,29 +45,41 @@ Revisar::Revisar(QWidget* amo) : QDialog(amo, Qt::FramelessWindowHint) {
     m_grilla->installEventFilter(this);
     connect(m_grilla, &QTableView::doubleClicked, this, [this] { elegir(1); });
 
-    auto boton = [this](const QString& texto) {
-        auto* b = new QPushButton(texto, this);
+    PiezasLista::Flecha(this, "Arr", QStyle::SP_ArrowUp, m_frArr, m_shArr, m_imArr);
+    PiezasLista::Flecha(this, "Aba", QStyle::SP_ArrowDown, m_frAba, m_shAba, m_imAba);
+    // one row a click: a held arrow does not run down the list
+    m_arriba = new flatButt(this);
+    m_arriba->Inicio(m_shArr, m_imArr);
+    m_abajo = new flatButt(this);
+    m_abajo->Inicio(m_shAba, m_imAba);
+    auto boton = [this](const char* nombre, const char* caption) {
+        auto* b = new zumbel::Boton(this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setCaption(QString::fromLatin1(caption));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(false);
-        b->resize(kBoton, kBoton);
+        b->resize(kBoton, kAltoBoton);
         return b;
     };
-    m_arriba = boton(QString(QChar(0x25B2)));
-    m_abajo = boton(QString(QChar(0x25BC)));
-    m_salir = boton(QStringLiteral("Esc"));
-    m_editar = boton(QStringLiteral("Intro"));
-    m_imprimir = boton(QStringLiteral("R"));
-    connect(m_arriba, &QPushButton::clicked, this, [this] { mover(-1); });
-    connect(m_abajo, &QPushButton::clicked, this, [this] { mover(1); });
-    connect(m_salir, &QPushButton::clicked, this, [this] {
+    m_salir = boton("Salir", "Esc");
+    m_editar = boton("Editar", "Intro");
+    m_imprimir = boton("Imprimir", "R");
+    connect(m_arriba, &flatButt::ClickIzq, this, [this] { mover(-1); });
+    connect(m_abajo, &flatButt::ClickIzq, this, [this] { mover(1); });
+    connect(m_salir, &zumbel::Boton::Click, this, [this] {
         m_accion = 0;
         hide();
     });
-    connect(m_editar, &QPushButton::clicked, this, [this] { elegir(1); });
-    connect(m_imprimir, &QPushButton::clicked, this, [this] { elegir(2); });
+    connect(m_editar, &zumbel::Boton::Click, this, [this] { elegir(1); });
+    connect(m_imprimir, &zumbel::Boton::Click, this, [this] { elegir(2); });
     Literal::AplicarTextos(this);
     if (m_titulo->text().isEmpty()) m_titulo->setText(QStringLiteral("Pesadas completas"));
     m_titulo->adjustSize();
+}
+
+Revisar::~Revisar() {
+    // the arrows watch their frames: they go first
+    delete m_arriba;
+    delete m_abajo;
 }
 
 void Revisar::ConstruirLista(const dao::Database& db) {
@@ -104,14 +120,13 @@ void Revisar::ConstruirLista(const dao::Database& db) {
 
 void Revisar::colocarBotones() {
     int x = width() - kHueco;
-    const int y = height() - kBoton - kHueco;
-    auto poner = [&](QPushButton* b, int hueco) {
+    auto poner = [&](QWidget* b, int hueco) {
         x -= hueco + b->width();
-        b->move(x, y);
+        b->move(x, height() - b->height() - kHueco);
         b->raise();
     };
-    poner(m_arriba, 0);
-    poner(m_abajo, 0);
+    poner(m_frArr, 0);
+    poner(m_frAba, 0);
     poner(m_salir, kHueco);
     poner(m_editar, kHueco);
     poner(m_imprimir, kHueco);
@@ -185,6 +200,9 @@ void Revisar::showEvent(QShowEvent* e) {
     panel.setProfundidad(10);
     panel.setModo(1);
     panel.PintarGradiente(m_panel);
+    // the arrows' frames blend into the form around them
+    for (QWidget* fr : {static_cast<QWidget*>(m_frArr), static_cast<QWidget*>(m_frAba)})
+        ColorVB::setBackColor(fr, ColorVB::backColor(this));
     m_grilla->setFocus();
 }
 

@@ -7,10 +7,15 @@
 #include <QDialog>
 #include <cstdint>
 
+class QFrame;
 class QLabel;
-class QPushButton;
 class QTableView;
 class QueryModel;
+class ShapeControl;
+class flatButt;
+namespace zumbel {
+class Boton;
+}
 
 class Revisar : public QDialog {
     Q_OBJECT
@@ -20,6 +25,7 @@ public:
     static int32_t Seleccion(int16_t& m, QWidget* amo = nullptr);
 
     explicit Revisar(QWidget* amo = nullptr);
+    ~Revisar() override;
     // Reads the list from db and lays the form out on the screen.
     void ConstruirLista(const dao::Database& db);
     int16_t Accion() const { return m_accion; }
@@ -28,11 +34,12 @@ public:
 
     QTableView* Grilla() const { return m_grilla; }
     QueryModel* Modelo() const { return m_modelo; }
-    QPushButton* Editar() const { return m_editar; }
-    QPushButton* Imprimir() const { return m_imprimir; }
-    QPushButton* Salir() const { return m_salir; }
-    QPushButton* Arriba() const { return m_arriba; }
-    QPushButton* Abajo() const { return m_abajo; }
+    zumbel::Boton* Editar() const { return m_editar; }
+    zumbel::Boton* Imprimir() const { return m_imprimir; }
+    zumbel::Boton* Salir() const { return m_salir; }
+    // The round flat arrows: the frames that take the mouse.
+    QFrame* frArr() const { return m_frArr; }
+    QFrame* frAba() const { return m_frAba; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -48,10 +55,16 @@ private:
     QLabel* m_titulo = nullptr;
     QTableView* m_grilla = nullptr;
     QueryModel* m_modelo = nullptr;
-    QPushButton* m_arriba = nullptr;
-    QPushButton* m_abajo = nullptr;
-    QPushButton* m_editar = nullptr;
-    QPushButton* m_imprimir = nullptr;
-    QPushButton* m_salir = nullptr;
+    QFrame* m_frArr = nullptr;
+    QFrame* m_frAba = nullptr;
+    ShapeControl* m_shArr = nullptr;
+    ShapeControl* m_shAba = nullptr;
+    QLabel* m_imArr = nullptr;
+    QLabel* m_imAba = nullptr;
+    flatButt* m_arriba = nullptr;
+    flatButt* m_abajo = nullptr;
+    zumbel::Boton* m_editar = nullptr;
+    zumbel::Boton* m_imprimir = nullptr;
+    zumbel::Boton* m_salir = nullptr;
     int16_t m_accion = 0;
 };

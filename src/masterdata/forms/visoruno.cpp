@@ -11,6 +11,7 @@
 #include "startup/matriculas.h"
 #include "startup/procedimientos.h"
 #include "ui/toolkit/aplicartextos.h"
+#include "ui/toolkit/colocardialogo.h"
 #include "ui/toolkit/querymodel.h"
 #include "ui/toolkit/redondo.h"
 
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
 
@@ -262,11 +264,14 @@ void VisorUno::Refrescar() {
     if (todas) {
         setWindowTitle(QString());
         setGeometry(p.x(), p.y(), m_ancho, p.height());
+        m_zona = p;
     } else {
         QWidget* panel =
             parentWidget() ? parentWidget()->window()->findChild<QWidget*>(QStringLiteral("Panel")) : nullptr;
         setGeometry(p.x() + 2, p.y() + 2, m_ancho, p.height() - (panel ? panel->height() : 0) - 4);
+        m_zona = QRect(p.x(), p.y(), p.width(), p.height() - (panel ? panel->height() : 0));
     }
+    if (isVisible()) encajar();
     m_redimensionando = false;
 
     const int filas = m_modelo->rowCount();
@@ -285,7 +290,7 @@ void VisorUno::Refrescar() {
 void VisorUno::colocarTotales() {
     const int h = height();
     if (h - kArriba > kAbajo) Grid->resize(m_ancho, h - kArriba - kAbajo);
-    frBot->setGeometry(0, h - 48, m_ancho, 48);
+    frBot->setGeometry(0, h - kAbajo, m_ancho, kAbajo);
     for (QLabel* l : LblSum)
         l->hide();
     for (QFrame* s : m_separadores)
@@ -307,6 +312,21 @@ void VisorUno::colocarTotales() {
         b->move(x, 22);
         x -= 2;
     }
+}
+
+void VisorUno::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    encajar();
+}
+
+void VisorUno::encajar() {
+    if (!m_zona.isValid()) return;
+    // sized by its inside: the frame would push the list's edge and the buttons off the screen
+    m_ancho = std::min(m_ancho, m_zona.width() - (frameGeometry().width() - width()));
+    m_redimensionando = true;
+    ColocarDialogo::EncajarEnZona(this, m_zona);
+    m_redimensionando = false;
+    colocarTotales();
 }
 
 void VisorUno::resizeEvent(QResizeEvent* e) {

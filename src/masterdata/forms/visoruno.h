@@ -7,6 +7,7 @@
 
 #include <QItemSelection>
 #include <QList>
+#include <QRect>
 #include <QWidget>
 
 class QCheckBox;
@@ -43,6 +44,7 @@ public:
 
     const FiltroPesadas& Filtro() const { return m_filtro; }
     QueryModel* Modelo() const { return m_modelo; }
+    QRect m_zona; // where the window, frame and all, has to stand
     int AnchoCalculado() const { return m_ancho; }
 
     // The controls, named as on the design.
@@ -60,8 +62,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // The window, frame and all, brought inside m_zona, its width kept from then on.
+    void encajar();
     void construir();
     void construirFiltro();
     void esperar(bool si);

@@ -22,16 +22,35 @@ using namespace ReglasCampos;
 namespace {
 
 // The design, in pixels: rows as wide as the area, the boxes and labels in them.
-constexpr int kAncho = 520;
+// The rows' width: the valuation row's right end, so the amounts are never cut.
+int anchoFilas() {
+    static const int ancho = [] {
+        // an amount in the tens of millions, with its separators and decimals, fits its box
+        const int importe =
+            std::max(96, QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("99,999,999.99")) + 12);
+        return 278 + importe + 4 + 44 + 2 + importe + 6;
+    }();
+    return ancho;
+}
 constexpr int kAlto = 30;
 constexpr QRect kTitulo(6, 6, 110, 20);
 constexpr QRect kCodigo(120, 4, 80, 22);
 constexpr QRect kNombre(206, 4, 296, 22);
 // the valuation's second and third columns
 constexpr QRect kRotuloImporte(206, 6, 70, 20);
-constexpr QRect kImporte(278, 4, 96, 22);
-constexpr QRect kRotuloTotal(378, 6, 44, 20);
-constexpr QRect kTotal(424, 4, 80, 22);
+// the amount boxes: as wide as the rows leave them, after the caption of the total
+int anchoImporte() {
+    return (anchoFilas() - 278 - 4 - 44 - 2 - 6) / 2;
+}
+QRect kImporteF() {
+    return {278, 4, anchoImporte(), 22};
+}
+QRect kRotuloTotalF() {
+    return {kImporteF().right() + 5, 6, 44, 20};
+}
+QRect kTotalF() {
+    return {kRotuloTotalF().right() + 3, 4, anchoImporte(), 22};
+}
 
 QString texto(int32_t n) {
     return Literal::ObtenerTexto(n, GrupoTextos(u"Operativa"));
@@ -128,9 +147,9 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
         l->setBuddy(Control(c));
         return l;
     };
-    nuevaEtiqueta(Campo::Importe, f, kImporte);
+    nuevaEtiqueta(Campo::Importe, f, kImporteF());
     rotulo("lbImporte", 15, kRotuloImporte, Campo::Importe);
-    nuevaEtiqueta(Campo::lbPcIVA, f, QRect(kImporte.right() + 4, 4, 50, 22));
+    nuevaEtiqueta(Campo::lbPcIVA, f, QRect(kImporteF().right() + 4, 4, 50, 22));
     auto* descTitulo = new QLabel(texto(16), f);
     descTitulo->setObjectName(QStringLiteral("TtDescto"));
     descTitulo->setGeometry(kTitulo.translated(0, kAlto));
@@ -139,11 +158,11 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
         new FiltroCaracteres([](const QString& t) { return DescuentoAdmitido(t); }, descuento));
     descTitulo->setBuddy(descuento);
     m_destinos.insert(descTitulo, descuento);
-    nuevaEtiqueta(Campo::Total, f, kImporte.translated(0, kAlto));
+    nuevaEtiqueta(Campo::Total, f, kImporteF().translated(0, kAlto));
     // the amount after discount comes and goes with its caption
     m_rotuloTotal = rotulo("Label14", 17, kRotuloImporte.translated(0, kAlto), Campo::Total);
-    nuevaEtiqueta(Campo::TotalOficial, f, kTotal.translated(0, kAlto));
-    rotulo("lbTotal", 25, kRotuloTotal.translated(0, kAlto), Campo::TotalOficial);
+    nuevaEtiqueta(Campo::TotalOficial, f, kTotalF().translated(0, kAlto));
+    rotulo("lbTotal", 25, kRotuloTotalF().translated(0, kAlto), Campo::TotalOficial);
     for (Campo c : {Campo::Importe, Campo::Total, Campo::TotalOficial}) {
         auto* l = qobject_cast<QLabel*>(Control(c));
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -152,7 +171,7 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
 
     m_filas[FilaFondo] = new QFrame(this);
     m_filas[FilaFondo]->setObjectName(QStringLiteral("frbottm"));
-    m_filas[FilaFondo]->setGeometry(0, 0, kAncho, 20);
+    m_filas[FilaFondo]->setGeometry(0, 0, anchoFilas(), 20);
     // the number of the transit on the screen, in the bottom row
     m_rotuloIdentf = new QLabel(texto(2), m_filas[FilaFondo]);
     m_rotuloIdentf->setObjectName(QStringLiteral("lbIdentf"));
@@ -165,7 +184,7 @@ AreaDatos::AreaDatos(NucleoOperativa& nucleo, CamposReferencia& campos, QWidget*
     for (int i = 0; i < kFilas; ++i)
         m_altos[i] = m_filas[i]->height();
     m_topMatricula = 4;
-    resize(kAncho, 400);
+    resize(anchoFilas(), 400);
     construirAnillo();
     RefrescarTodo();
 }
@@ -179,7 +198,7 @@ AreaDatos::~AreaDatos() {
 QFrame* AreaDatos::nuevaFila(ReglasCampos::Fila f, const QString& nombre, const QString& titulo) {
     auto* fila = new QFrame(this);
     fila->setObjectName(nombre);
-    fila->setGeometry(0, 0, kAncho, kAlto);
+    fila->setGeometry(0, 0, anchoFilas(), kAlto);
     fila->installEventFilter(this);
     auto* t = new QLabel(titulo, fila);
     t->setGeometry(kTitulo);
@@ -273,6 +292,10 @@ void AreaDatos::Refrescar(Campo c) {
 void AreaDatos::RefrescarTodo() {
     for (int c = 0; c < DatosPantalla::kCampos; ++c)
         Refrescar(static_cast<Campo>(c));
+}
+
+int AreaDatos::AnchoFilas() {
+    return anchoFilas();
 }
 
 void AreaDatos::DisponerDatos(bool modoSalida, int botonera) {

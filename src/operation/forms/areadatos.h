@@ -42,6 +42,8 @@ public:
     // The rows laid out for the settings and the selection (modoSalida: an exit); botonera: the
     // bottom edge of the button strip in this area's coordinates.
     void DisponerDatos(bool modoSalida, int botonera);
+    // The width the rows need, the valuation's amounts whole.
+    static int AnchoFilas();
     QFrame* Fila(ReglasCampos::Fila f) const { return m_filas[f]; }
     QFrame* Linea() const { return m_linea; }
 

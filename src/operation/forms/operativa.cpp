@@ -38,6 +38,10 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 768);
     m_fondo = new QLabel(this);
     m_fondo->setScaledContents(true);
+    // the picture is drawn to the window's size: it must not hold the window at its own
+    // 1024x768, taller than a screen of that size less its panels and the title bar
+    m_fondo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_fondo->setMinimumSize(1, 1);
     if (ObjetoMarca* marca = Marca()) m_fondo->setPixmap(marca->tapiz(0));
     setCentralWidget(m_fondo);
     // the start-up has opened, upgraded and compacted this same file already
@@ -49,9 +53,13 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     GalletaDatos->setObjectName(QStringLiteral("GalletaDatos"));
     // the panels are drawn from the core's panel state; a press asks for its platform
     m_paneles = new PanelesPantalla(*m_nucleo, ZonaPaneles);
-    connect(m_paneles, &PanelesPantalla::PanelPulsado, this, [this](int16_t p) { m_nucleo->PedirPlataforma(p); });
+    connect(m_paneles, &PanelesPantalla::PanelPulsado, this,
+            [this](int16_t p) { m_nucleo->PedirPlataforma(p); });
     connect(m_paneles, &PanelesPantalla::InterruptorPulsado, this,
             [this](int16_t p) { Teclas().ConmutarPanel(p); });
+    connect(m_paneles, &PanelesPantalla::RestoCambiado, this, [this] {
+        if (m_area) SeguirPaneles();
+    });
     m_nucleo->Paneles.Cargada = true;
     // the data-entry fields, bound to the core's model
     m_campos = std::make_unique<CamposReferencia>(*m_nucleo);
@@ -70,6 +78,7 @@ Operativa::Operativa(QWidget* parent) : QMainWindow(parent) {
     m_listasPantalla = new ListasPantalla(*m_nucleo, m_fondo, PanelBase, Trans, TarasMe, lbNota);
     PrepararTeclas();
     CrearEscena();
+    DimensionarBotonera();
     MostrarSerie();
     m_nucleo->Pantalla.setObservador([this](Campo c) {
         MostrarCampo(c);
@@ -232,7 +241,7 @@ bool Operativa::EditarMedias(TablaMedias& tabla, int16_t& ix, int32_t falta, con
 void Operativa::DisponerDatos() {
     if (!m_area) return;
     m_area->setGeometry(GalletaDatos->rect());
-    // the operation buttons stand in the bottom panel, not beside the rows: the area is as tall
-    // as its rows, and the weights below it keep the panel's bottom
-    m_area->DisponerDatos(m_nucleo->ModoSalida, 0);
+    ColocarBotonera();
+    // the bottom row keeps clear of the column's foot
+    m_area->DisponerDatos(m_nucleo->ModoSalida, Botonera->geometry().bottom() + 1 - GalletaDatos->y());
 }

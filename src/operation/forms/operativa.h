@@ -9,8 +9,9 @@
 // with nothing installed goes to the portal's first configuration instead.
 //
 // Layout: the background; ZonaPaneles, the area of the platform panels; GalletaDatos, the data
-// panel; PanelBase along the bottom with the operation buttons at its left and the row of list
-// buttons at its right.
+// panel, with Botonera, the column of the operation buttons, at its left; PanelBase along the
+// bottom with the service button at its left and the row of list buttons at its right, shown
+// while no platform is selected.
 #include "compat/dao/dao.h"
 #include "compat/trebuc/clock.h"
 #include "operation/datospantalla.h"
@@ -114,6 +115,8 @@ public:
     trebuc::ClockTimer TimRot;
     // The button that starts an operation of kind tipo (1 to 3); nullptr for any other.
     zumbel::Boton* BotonOperacion(int16_t tipo) const;
+    // The column of the operation buttons, stacked as the core lays them out for the selection.
+    QWidget* Botonera = nullptr;
     // The bottom panel, the area of the platform panels and the data panel.
     QWidget* PanelBase = nullptr;
     QWidget* ZonaPaneles = nullptr;
@@ -200,6 +203,10 @@ private:
     // The bottom panel and its buttons (operativa_base.cpp).
     void CrearBase();
     void DisponerBase();
+    // The column's width and the heights the core stacks it by, once its buttons have their
+    // captions; then the buttons at the places the core gave them, beside the data panel.
+    void DimensionarBotonera();
+    void ColocarBotonera();
     // A field of the model shown as it is now.
     void MostrarCampo(Campo c);
     void RepeTikPulsado(int boton);

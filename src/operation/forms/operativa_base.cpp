@@ -3,6 +3,7 @@
 #include "data/basedatos.h"
 #include "operation/botonerabase.h"
 #include "operation/dialogosoperativa.h"
+#include "operation/forms/areadatos.h"
 #include "operation/forms/escenapantalla.h"
 #include "operation/forms/operativa.h"
 #include "operation/forms/panelespantalla.h"
@@ -13,6 +14,7 @@
 #include "startup/edicion.h"
 #include "startup/forms/salirprograma.h"
 #include "startup/general.h"
+#include "ui/toolkit/colorvb.h"
 #include "ui/toolkit/gradiente.h"
 #include "ui/toolkit/shapecontrol.h"
 #include "ui/toolkit/transparencia.h"
@@ -23,10 +25,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
+#include <cmath>
 
 namespace {
 
 constexpr int kLadoBoton = 72;
+// the row of the platforms' switches at the foot of the panels' area
+constexpr int kAltoInterruptores = 28;
 constexpr int kSeparacion = 8;
 // room each side of a caption, clear of the button's rounded corners
 constexpr int kMargenCaption = 10;
@@ -59,10 +64,12 @@ void Operativa::CrearBase() {
     PanelBase = new QWidget(m_fondo);
     PanelBase->setObjectName(QStringLiteral("PanelBase"));
     PanelBase->setAutoFillBackground(true);
-    EntraTara = nuevoBoton(PanelBase, "EntraTara", QStringLiteral("Tara"), QStyle::SP_ArrowDown);
-    EntraCarga = nuevoBoton(PanelBase, "EntraCarga", QStringLiteral("Carga"), QStyle::SP_ArrowUp);
-    Salida = nuevoBoton(PanelBase, "Salida", QStringLiteral("Salida"), QStyle::SP_ArrowRight);
-    Cancela = nuevoBoton(PanelBase, "Cancela", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
+    Botonera = new QWidget(m_fondo);
+    Botonera->setObjectName(QStringLiteral("Botonera"));
+    EntraTara = nuevoBoton(Botonera, "EntraTara", QStringLiteral("Tara"), QStyle::SP_ArrowDown);
+    EntraCarga = nuevoBoton(Botonera, "EntraCarga", QStringLiteral("Carga"), QStyle::SP_ArrowUp);
+    Salida = nuevoBoton(Botonera, "Salida", QStringLiteral("Salida"), QStyle::SP_ArrowRight);
+    Cancela = nuevoBoton(Botonera, "Cancela", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
     RepeTik = nuevoBoton(PanelBase, "RepeTik", QStringLiteral("Pesadas"), QStyle::SP_FileDialogContentsView);
     RepeTik->setHidden(General().AccesoPesadasAnteriores < 0);
     m_masCosas = nuevoBoton(PanelBase, "MasCosas", QString(), QStyle::SP_FileDialogDetailedView);
@@ -151,14 +158,8 @@ void Operativa::DisponerBase() {
     const int alto = height();
     const int ancho = width();
     PanelBase->setGeometry(0, alto - kAltoBase, ancho, kAltoBase);
-    const int y = (kAltoBase - kLadoBoton) / 2;
-    int x = kSeparacion;
-    const std::array<QWidget*, 6> columna{m_masCosas, EntraTara, EntraCarga, Escena, Salida, Cancela};
-    for (QWidget* b : columna) {
-        if (!b) continue;
-        b->move(x, y);
-        x += b->width() + kSeparacion;
-    }
+    m_masCosas->move(kSeparacion, (kAltoBase - kLadoBoton) / 2);
+    const int x = m_masCosas->x() + m_masCosas->width() + kSeparacion;
     LbVersion->adjustSize();
     LbVersion->move(x, kAltoBase - LbVersion->height() - 2);
     lbEspecial->adjustSize();
@@ -169,8 +170,13 @@ void Operativa::DisponerBase() {
     DisponerNota();
     ZonaPaneles->setGeometry(0, 0, ancho, alto - kAltoBase);
     if (m_paneles) m_paneles->Disponer();
-    GalletaDatos->setGeometry(ancho / 2, 8, ancho / 2 - 8, alto - kAltoBase - 16);
+    // the right half of the screen, or more where the rows need it; it ends above the row of
+    // the platforms' switches, which it would otherwise hide from the pointer
+    const int anchoDatos = std::max(ancho / 2 - 8, AreaDatos::AnchoFilas());
+    GalletaDatos->setGeometry(std::max(0, ancho - 8 - anchoDatos), 8, anchoDatos,
+                              alto - kAltoBase - 16 - kAltoInterruptores);
     GalletaDatos->raise();
+    Botonera->raise();
     DisponerDatos();
     Gradiente g;
     g.setGrado(64);
@@ -197,6 +203,40 @@ void Operativa::AplicarTextosBase() {
          {EntraTara, EntraCarga, Salida, Cancela, RepeTik, m_masCosas, Trans, Entradas, TarasMe})
         ajustarAncho(b);
     oculto->setGeometry(Trans->geometry());
+}
+
+void Operativa::DimensionarBotonera() {
+    // the column is as wide as its widest button, and every button takes that width
+    int columna = Escena ? Escena->width() : 0;
+    for (zumbel::Boton* b : {EntraTara, EntraCarga, Salida, Cancela})
+        columna = std::max(columna, b->width());
+    for (zumbel::Boton* b : {EntraTara, EntraCarga, Salida, Cancela})
+        b->resize(columna, b->height());
+    Botonera->resize(columna, Botonera->height());
+    // the core stacks the column by these heights, from the column's top
+    PanelesOperativa& pa = m_nucleo->Paneles;
+    const std::array<QWidget*, 5> orden{EntraTara, EntraCarga, Escena, Salida, Cancela};
+    for (size_t k = 0; k < orden.size(); ++k)
+        if (orden[k])
+            pa.AlturaBotones[k] = static_cast<float>(orden[k]->height()) * MovimientoPaneles::kTwipsPorPixel;
+    pa.ArribaBotonera = 0;
+    pa.SeparacionBotones = 4 * MovimientoPaneles::kTwipsPorPixel;
+}
+
+void Operativa::ColocarBotonera() {
+    if (!Botonera) return;
+    const PanelesOperativa& pa = m_nucleo->Paneles;
+    const std::array<QWidget*, 5> orden{EntraTara, EntraCarga, Escena, Salida, Cancela};
+    auto pixeles = [](float twips) {
+        return static_cast<int>(std::lround(twips / MovimientoPaneles::kTwipsPorPixel));
+    };
+    for (size_t k = 0; k < orden.size(); ++k)
+        if (orden[k] && pa.ArribaBoton[k] >= 0)
+            orden[k]->move((Botonera->width() - orden[k]->width()) / 2, pixeles(pa.ArribaBoton[k]));
+    // beside the data panel, from its top
+    Botonera->setGeometry(GalletaDatos->x() - Botonera->width() - kSeparacion, GalletaDatos->y(),
+                          Botonera->width(), std::max(0, pixeles(pa.AlturaBotonera)));
+    ColorVB::setBackColor(Botonera, ColorVB::backColor(m_fondo));
 }
 
 zumbel::Boton* Operativa::BotonOperacion(int16_t tipo) const {

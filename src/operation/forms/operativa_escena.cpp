@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 void Operativa::CrearEscena() {
-    Escena = new EscenaPantalla(PanelBase);
+    Escena = new EscenaPantalla(Botonera);
     connect(Escena, &EscenaPantalla::Pulsada, this, [this] { setEscenaInvertida(!EscenaInvertida()); });
     Gradiente g;
     g.setGrado(64);

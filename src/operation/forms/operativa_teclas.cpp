@@ -53,11 +53,16 @@ public:
     }
     TeclasOperativa& Teclas() { return m_teclas; }
 
-    bool BotonVisible(Boton b) const override { return boton(b) && boton(b)->isVisibleTo(&m_op); }
+    // A button's own visibility, in its panel or column: the bottom panel gives way while a
+    // platform is selected, and its buttons' keys still work.
+    bool BotonVisible(Boton b) const override {
+        zumbel::Boton* w = boton(b);
+        return w && w->isVisibleTo(w->parentWidget());
+    }
     void PulsarBoton(Boton b) override {
         zumbel::Boton* w = boton(b);
-        // as the mouse would: not on a button that cannot be pressed
-        if (w && w->isVisibleTo(&m_op) && w->isEnabled()) Q_EMIT w->Click();
+        // not on a button that is off or taken away
+        if (w && w->isVisibleTo(w->parentWidget()) && w->isEnabled()) Q_EMIT w->Click();
     }
     void AccesoPortal() override { m_op.AbrirPortal(); }
     void SiguienteSerie() override { m_op.SiguienteSerie(); }
@@ -120,9 +125,9 @@ void Operativa::PrepararTeclas() {
 }
 
 void Operativa::ColocarGalleta2() {
-    // at the bottom of the data panel, above the row of switches
+    // at the bottom of the data panel, which ends above the row of switches
     if (!Galleta2) return;
-    Galleta2->setGeometry(0, std::max(0, GalletaDatos->height() - Galleta2->height() - 28),
+    Galleta2->setGeometry(0, std::max(0, GalletaDatos->height() - Galleta2->height()),
                           std::min(GalletaDatos->width(), 500), Galleta2->height());
     Galleta2->raise();
 }

@@ -25,6 +25,8 @@ void Operativa::PrepararVista() {
 void Operativa::SeguirPaneles() {
     const PanelesOperativa& pa = m_nucleo->Paneles;
     if (m_datosAplicados != int(pa.DatosVisibles)) setDatosVisibles(pa.DatosVisibles);
+    // the bottom panel gives way to the operation while a platform is selected
+    if (PanelBase && PanelBase->isHidden() == pa.PanelBaseVisible) PanelBase->setVisible(pa.PanelBaseVisible);
     if (m_botoneraAplicada != int(pa.BotoneraHabilitada)) {
         m_botoneraAplicada = pa.BotoneraHabilitada;
         for (Campo c : {Campo::EntraTara, Campo::EntraCarga, Campo::Salida, Campo::Cancela, Campo::Escena})
@@ -36,6 +38,8 @@ void Operativa::SeguirPaneles() {
 void Operativa::setDatosVisibles(bool X) {
     m_datosAplicados = X;
     GalletaDatos->setVisible(X);
+    // the column stands with the data it acts on
+    if (Botonera) Botonera->setVisible(X);
     if (Galleta2) Galleta2->setVisible(X);
     if (!m_area) return;
     m_area->foco().ResetPosicion();

@@ -42,9 +42,10 @@ PanelesPantalla::PanelesPantalla(NucleoOperativa& nucleo, QWidget* parent)
     m_errUDP->setStyleSheet(QStringLiteral("color: white; background: red; padding: 2px"));
     m_errUDP->hide();
     pa.setObservador([this](int16_t i) {
-        if (i < 0)
+        if (i < 0) {
             resto();
-        else
+            Q_EMIT RestoCambiado();
+        } else
             Dibujar(i);
     });
     Disponer();

@@ -36,6 +36,9 @@ Q_SIGNALS:
     void PanelPulsado(int16_t p);
     // The switch of platform p changed by the operator.
     void InterruptorPulsado(int16_t p);
+    // The core told of a change beyond a single panel (the selection, the bottom panel, the
+    // alarms).
+    void RestoCambiado();
 
 private:
     void resto();

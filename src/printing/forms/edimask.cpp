@@ -6,6 +6,7 @@
 #include "startup/catalogotextos.h"
 #include "startup/serviciomensajes.h"
 #include "ui/toolkit/aplicartextos.h"
+#include "ui/toolkit/colocardialogo.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -133,8 +134,7 @@ EdiMask::EdiMask(QWidget* parent) : QDialog(parent), m_modelo(FormatosImpresion:
         l->setStyleSheet(QStringLiteral("background: #ffffc0; color: black;"));
         l->setMouseTracking(true);
         l->installEventFilter(this);
-        m_casa[codigo] =
-            QPoint(4 + (i % kColumnasPaleta) * kCeldasPaleta * celda, 4 + (i / kColumnasPaleta) * altoLinea);
+        (void)i;
         campo << l;
     }
 
@@ -270,6 +270,7 @@ bool EdiMask::EdicionMsk(QString& Nom, QByteArray& txt, int altoPanel) {
         const QRect r = s->geometry();
         f.resize(r.width(), std::max(200, r.height() - altoPanel - 2));
         f.move(r.topLeft()); // the frame's corner
+        f.m_zona = QRect(r.x(), r.y(), r.width(), std::max(200, r.height() - altoPanel));
     }
     f.Cargar(Nom, txt);
     f.exec();
@@ -350,8 +351,11 @@ void EdiMask::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const int celda = m_modelo.AnchoCelda();
     const int altoLinea = 10 * m_modelo.AltoDecima();
-    const int altoCarpeta = 8 * altoLinea + 40;
-    Carpeta->setGeometry(4, 4, std::max(100, width() - kAnchoPanel - 12), altoCarpeta);
+    const int anchoCarpeta = std::max(100, width() - kAnchoPanel - 12);
+    // every field of a page within reach: fewer columns on a narrow screen, more rows
+    const int filasPaleta = ColocarPaleta(anchoCarpeta);
+    const int altoCarpeta = std::max(8, filasPaleta) * altoLinea + 40;
+    Carpeta->setGeometry(4, 4, anchoCarpeta, altoCarpeta);
     (void)celda;
     const int x = width() - kAnchoPanel - 4;
     const int fila = 26;
@@ -385,6 +389,28 @@ void EdiMask::resizeEvent(QResizeEvent* event) {
     ScrV->setGeometry(Tablero->width() - kBarra, kRegla, kBarra, Base->height());
     ScrH->setGeometry(kRegla, Tablero->height() - kBarra, Base->width(), kBarra);
     Colocar();
+}
+
+int EdiMask::ColocarPaleta(int anchoCarpeta) {
+    const int celda = m_modelo.AnchoCelda();
+    const int altoLinea = 10 * m_modelo.AltoDecima();
+    const int columnas =
+        std::clamp((anchoCarpeta - 16) / std::max(1, kCeldasPaleta * celda), 1, kColumnasPaleta);
+    int filas = 0;
+    for (int codigo = 0; codigo < kCamposTicket; ++codigo) {
+        const int i = static_cast<int>(Paginas().at(PaginaDeCampo(codigo)).indexOf(codigo));
+        m_casa[codigo] = QPoint(4 + (i % columnas) * kCeldasPaleta * celda, 4 + (i / columnas) * altoLinea);
+        filas = std::max(filas, i / columnas + 1);
+        QLabel* l = campo.value(codigo);
+        if (l && m_modelo.LineaDelCampo(codigo) < 0) l->move(m_casa.at(codigo));
+    }
+    return filas;
+}
+
+void EdiMask::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // sized by its inside: the frame would push its right edge off the screen
+    ColocarDialogo::EncajarEnZona(this, m_zona);
 }
 
 // Another window may have covered the rulers.

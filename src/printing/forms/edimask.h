@@ -77,6 +77,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
 
@@ -85,6 +86,9 @@ private:
 
     void Repintar();
     void Colocar();
+    // The palette's columns as many as the folder's width takes (at most six), each field's
+    // home place from them; returns the rows the fullest page needs.
+    int ColocarPaleta(int anchoCarpeta);
     void Desplazar();
     void Soltar(QPoint global);
     void MoverFantasma(QPoint global);
@@ -106,6 +110,7 @@ private:
     QByteArray m_resultado;
     QString m_nom;
     bool m_aceptado = false;
+    QRect m_zona;         // the screen above the portal's bar: the window, frame and all, stands there
     QList<QPoint> m_casa; // home place of each palette label
 
     Arrastre m_arrastre = Arrastre::Nada;

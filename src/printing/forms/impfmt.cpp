@@ -2,6 +2,7 @@
 
 #include "compat/trebuc/utilidades.h"
 #include "printing/formatosimpresion.h"
+#include "printing/forms/dibujosimpfmt.h"
 #include "printing/forms/edimask.h"
 #include "printing/forms/edmaskwrd.h"
 #include "printing/forms/nvamask.h"
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTreeView>
 
 using namespace FormatosImpresion;
@@ -58,20 +58,22 @@ impfmt::impfmt(QWidget* parent) : QDialog(parent) {
 
     frBots = new QFrame(this);
     frBots->setObjectName(QStringLiteral("frBots"));
-    auto boton = [this](const QString& nombre, QStyle::StandardPixmap dibujo, int x, int y) {
+    using DibujosImpfmt::Dibujo;
+    auto boton = [this](const QString& nombre, Dibujo dibujo, int x, int y) {
         auto* b = new QPushButton(frBots);
         b->setObjectName(nombre);
-        b->setIcon(style()->standardIcon(dibujo));
+        b->setIcon(QIcon(DibujosImpfmt::Pintar(dibujo)));
+        b->setIconSize(QSize(DibujosImpfmt::kLado, DibujosImpfmt::kLado) * 3 / 4);
         b->setGeometry(x, y, 100, 32);
         b->setAutoDefault(false);
         return b;
     };
     // picture buttons: the catalogue has no captions for them
-    NvaMsk = boton(QStringLiteral("NvaMsk"), QStyle::SP_FileIcon, 8, 4);
-    Editar = boton(QStringLiteral("Editar"), QStyle::SP_FileDialogDetailedView, 116, 4);
-    BorrMsk = boton(QStringLiteral("BorrMsk"), QStyle::SP_TrashIcon, 224, 4);
-    NotePad = boton(QStringLiteral("NotePad"), QStyle::SP_FileDialogContentsView, 8, 40);
-    Salir = boton(QStringLiteral("Salir"), QStyle::SP_DialogCloseButton, 224, 40);
+    NvaMsk = boton(QStringLiteral("NvaMsk"), Dibujo::Nueva, 8, 4);
+    Editar = boton(QStringLiteral("Editar"), Dibujo::Editar, 116, 4);
+    BorrMsk = boton(QStringLiteral("BorrMsk"), Dibujo::Borrar, 224, 4);
+    NotePad = boton(QStringLiteral("NotePad"), Dibujo::Bloc, 8, 40);
+    Salir = boton(QStringLiteral("Salir"), Dibujo::Salir, 224, 40);
     connect(NvaMsk, &QPushButton::clicked, this, &impfmt::NuevaMascara);
     connect(Editar, &QPushButton::clicked, this, &impfmt::EditarMascara);
     connect(BorrMsk, &QPushButton::clicked, this, &impfmt::Borrar);

@@ -5,6 +5,7 @@
 #include "devices/forms/visor.h"
 #include "setup/abridoresportal.h"
 #include "startup/bloques.h"
+#include "startup/catalogotextos.h"
 #include "startup/dispositivosvivos.h"
 #include "startup/edicion.h"
 #include "startup/forms/salirprograma.h"
@@ -254,6 +255,7 @@ PortalTec::PortalTec() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) 
 
     // load
     Literal::AplicarTextos(this);
+    AplicarAyudas();
     Titulo1->adjustSize();
     Titulo2->adjustSize();
     ColocarDatos();
@@ -275,6 +277,33 @@ PortalTec::PortalTec() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) 
     qApp->installEventFilter(this);
     m_timer.start(
         kPasoPanelMs, [this] { Timer(); }, true);
+}
+
+void PortalTec::AplicarAyudas() {
+    // the access key of a caption means nothing in a tip
+    auto texto = [](int32_t n, const GrupoTextos& g) {
+        return Literal::ObtenerTexto(n, g).remove(QLatin1Char('&')).trimmed();
+    };
+    Servicio->setToolTip(texto(9, u"PortalTec"));
+    botVerPes->setToolTip(texto(8, u"PortalTec"));
+    botTarMem->setToolTip(texto(7, u"PortalTec"));
+    botDatos->setToolTip(texto(4, u"CfgObli"));
+    Trae->setToolTip(texto(0, u"TraePes"));
+    Lineas->setToolTip(texto(0, u"CfgLins"));
+    cfgFlags->setToolTip(texto(0, u"CfgObli"));
+    Masks->setToolTip(texto(0, u"impfmt"));
+    Windw->setToolTip(texto(1, u"frmSalOcul"));
+    // the monitor window's own caption
+    Monitor->setToolTip(QStringLiteral("Visor"));
+    Volver->setToolTipText(texto(78, GrupoTextos()));
+    Salir->setToolTipText(texto(0, u"frmSalOcul"));
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(Servicio), static_cast<QAbstractButton*>(botVerPes),
+          static_cast<QAbstractButton*>(botTarMem), static_cast<QAbstractButton*>(botDatos),
+          static_cast<QAbstractButton*>(Trae), static_cast<QAbstractButton*>(Lineas),
+          static_cast<QAbstractButton*>(cfgFlags), static_cast<QAbstractButton*>(Masks),
+          static_cast<QAbstractButton*>(Windw), static_cast<QAbstractButton*>(Monitor)})
+        b->setAccessibleName(b->toolTip());
 }
 
 PortalTec::~PortalTec() {
@@ -628,7 +657,8 @@ void PortalTec::Windw_Click() {
 }
 
 void PortalTec::Monitor_Click() {
-    Visor::Mostrar();
+    // here no device holds a line open: the monitor holds them, or it would show nothing
+    Visor::Mostrar()->EscucharLineas();
 }
 
 void PortalTec::Volver_Click() {

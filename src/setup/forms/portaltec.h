@@ -89,6 +89,8 @@ protected:
 private:
     PortalTec();
 
+    // Each bar button tells, under the pointer, the catalogue text of what it opens.
+    void AplicarAyudas();
     void VerDatos(bool ver);
     void PintarBarra();
     void ColocarDatos();

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace ColocarDialogo {
 
@@ -34,6 +35,20 @@ void MostrarSobre(QWidget* dialogo, QWidget* amo) {
     }
     dialogo->show();
     dialogo->activateWindow();
+}
+
+void EncajarEnZona(QWidget* ventana, const QRect& zona) {
+    if (!ventana || !zona.isValid()) return;
+    const QRect marco = ventana->frameGeometry();
+    const QRect dentro = ventana->geometry();
+    const QMargins bordes(dentro.left() - marco.left(), dentro.top() - marco.top(),
+                          marco.right() - dentro.right(), marco.bottom() - dentro.bottom());
+    QRect nuevo(marco.topLeft(),
+                QSize(std::min(marco.width(), zona.width()), std::min(marco.height(), zona.height())));
+    nuevo.moveLeft(std::clamp(nuevo.left(), zona.left(), zona.right() + 1 - nuevo.width()));
+    nuevo.moveTop(std::clamp(nuevo.top(), zona.top(), zona.bottom() + 1 - nuevo.height()));
+    if (nuevo == marco) return;
+    ventana->setGeometry(nuevo.marginsRemoved(bordes));
 }
 
 } // namespace ColocarDialogo

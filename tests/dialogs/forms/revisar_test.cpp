@@ -1,11 +1,19 @@
-// The review list's window over a real database: its order and texts, and the answers of its
-// keys and buttons with and without rows.
+// The review list's window over a real database: its order and texts, the answers of its keys
+// and buttons with and without rows, and its round buttons and flat arrows, within reach on
+// screens of 1024x768 and 1920x1080.
+#include "controls/roundbutton/boton.h"
 #include "data/svrdat/maestrosprueba.h"
 #include "dialogs/forms/revisar.h"
+#include "support/alcance.h"
+#include "support/pantallasimulada.h"
+#include "support/screenshot.h"
+#include "ui/toolkit/flatbutt.h"
 #include "ui/toolkit/querymodel.h"
+#include "ui/toolkit/shapecontrol.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QFrame>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -75,8 +83,8 @@ TEST_F(RevisarTest, NewestFirstWithTheVisibleColumnsFormatted) {
     EXPECT_EQ(f.Grilla()->width(), 392);
     EXPECT_EQ(f.Grilla()->geometry().right() + 1, f.width());
     // buttons from the right: up, down, Esc, Intro, R
-    EXPECT_GT(f.Arriba()->x(), f.Abajo()->x());
-    EXPECT_GT(f.Abajo()->x(), f.Salir()->x());
+    EXPECT_GT(f.frArr()->x(), f.frAba()->x());
+    EXPECT_GT(f.frAba()->x(), f.Salir()->x());
     EXPECT_GT(f.Salir()->x(), f.Editar()->x());
     EXPECT_GT(f.Editar()->x(), f.Imprimir()->x());
 }
@@ -89,7 +97,7 @@ TEST_F(RevisarTest, TheAnswersOfKeysAndButtons) {
         int16_t m;
     };
     const auto tecla = [](Qt::Key k) { return [k](Revisar* f) { QTest::keyClick(f->Grilla(), k); }; };
-    const auto boton = [](QPushButton* (Revisar::*b)() const) {
+    const auto boton = [](zumbel::Boton* (Revisar::*b)() const) {
         return [b](Revisar* f) { QTest::mouseClick((f->*b)(), Qt::LeftButton); };
     };
     const Caso casos[] = {
@@ -126,11 +134,50 @@ TEST_F(RevisarTest, TheDownArrowBeforeAnyChoiceGoesToTheSecondRecord) {
     int16_t m = 0;
     const int32_t id = seleccion(m, [](Revisar* f) {
         f->Grilla()->setCurrentIndex(QModelIndex());
-        QTest::mouseClick(f->Abajo(), Qt::LeftButton);
+        QTest::mouseClick(f->frAba(), Qt::LeftButton);
         QTest::mouseClick(f->Imprimir(), Qt::LeftButton);
     });
     EXPECT_EQ(m, 2);
     EXPECT_EQ(id, segundo);
+}
+
+// The arrows are round flat buttons that move one row a click, however long held; the actions
+// are round buttons; all of them stand whole on the screen, over the list's bottom right.
+TEST_F(RevisarTest, RoundArrowsAndButtonsWithinReachOnEitherScreen) {
+    if (EnCadaPantalla()) return;
+    for (int32_t i = 1; i <= 5; ++i)
+        pesada(40 + i);
+    int16_t m = 0;
+    const int32_t id = seleccion(m, [](Revisar* f) {
+        const QString medida =
+            QStringLiteral("%1x%2").arg(f->screen()->size().width()).arg(f->screen()->size().height());
+        for (QFrame* fr : {f->frArr(), f->frAba()}) {
+            SCOPED_TRACE(fr->objectName().toStdString());
+            ASSERT_NE(flatButt::DeMarco(fr), nullptr) << "a flat button";
+            auto* cara = fr->findChild<ShapeControl*>();
+            ASSERT_NE(cara, nullptr);
+            EXPECT_EQ(cara->Shape(), ShapeControl::Circle);
+        }
+        saveScreenshot(f, QStringLiteral("revisar_") + medida);
+        EXPECT_EQ(FueraDeAlcance(f, f->screen()->geometry()).join(QLatin1Char('\n')).toStdString(), "");
+        for (QWidget* b : {static_cast<QWidget*>(f->frArr()), static_cast<QWidget*>(f->frAba()),
+                           static_cast<QWidget*>(f->Salir()), static_cast<QWidget*>(f->Editar()),
+                           static_cast<QWidget*>(f->Imprimir())})
+            EXPECT_EQ(b->geometry().bottom(), f->height() - 5) << qPrintable(b->objectName());
+        // held down a while: still one row
+        const QPoint c = f->frAba()->rect().center();
+        QTest::mousePress(f->frAba(), Qt::LeftButton, {}, c);
+        QTest::qWait(800);
+        QTest::mouseRelease(f->frAba(), Qt::LeftButton, {}, c);
+        QTest::mouseClick(f->frAba(), Qt::LeftButton, {}, c);
+        QTest::mouseClick(f->frArr(), Qt::LeftButton, {}, f->frArr()->rect().center());
+        QTest::mouseClick(f->Imprimir(), Qt::LeftButton);
+    });
+    EXPECT_EQ(m, 2);
+    // newest first: the arrows went two down and one up
+    EXPECT_EQ(
+        id,
+        db.OpenRecordset("SELECT ID FROM PESADA WHERE NUMPES = 44", dao::dbOpenSnapshot).Value(0).toLong());
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "masterdata/forms/visoruno.h"
 #include "printing/forms/exporpes.h"
 #include "printing/forms/flistados.h"
+#include "support/alcance.h"
+#include "support/pantallasimulada.h"
+#include "support/screenshot.h"
 #include "ui/toolkit/modalbox.h"
 #include "ui/toolkit/querymodel.h"
 
@@ -14,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -275,6 +279,30 @@ TEST_F(VisorUnoReportTest, AllWeighingsOpenTheListingWindowOwnedByTheViewer) {
 TEST_F(VisorUnoTest, WithoutAReportEngineTheReportButtonIsOff) {
     EXPECT_FALSE(visor(Variant(), QString(), 0)->Report->isEnabled());
     EXPECT_FALSE(visor(12, "ACME", 1)->Report->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The viewer of all weighings (from the portal, the whole screen) and of one customer (above the
+// portal's bar) stand whole on the screen: the buttons under the list within reach.
+TEST_F(VisorUnoTest, BothViewersStandWithinReachOnTheScreen) {
+    if (EnCadaPantalla()) return;
+    cliente(12, "ACME");
+    for (int i = 1; i <= 40; ++i)
+        pesada(i, at(5), {{"CODCLI", 12}, {"PES_ENT", 24560.0}, {"PES_SAL", 11200.0}});
+    const QRect pantalla = portal->screen()->geometry();
+    const QString medida = QStringLiteral("%1x%2").arg(pantalla.width()).arg(pantalla.height());
+    VisorUno* todas = visor(Variant(), QString(), 0);
+    saveScreenshot(todas, QStringLiteral("visoruno_todas_") + medida);
+    EXPECT_EQ(FueraDeAlcance(todas, pantalla).join(QLatin1Char('\n')).toStdString(), "");
+    todas->close();
+    VisorUno* uno = visor(12, "ACME", 1);
+    saveScreenshot(uno, QStringLiteral("visoruno_cliente_") + medida);
+    const QRect sobreBarra(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - panel->height());
+    EXPECT_EQ(FueraDeAlcance(uno, sobreBarra).join(QLatin1Char('\n')).toStdString(), "");
+    uno->close();
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "printing/forms/edimask.h"
 #include "printing/forms/edunalin.h"
 #include "startup/catalogotextos.h"
+#include "support/alcance.h"
+#include "support/pantallasimulada.h"
 #include "support/recordingmessages.h"
+#include "support/screenshot.h"
 #include "ui/toolkit/modalbox.h"
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -463,9 +467,11 @@ TEST_F(EdiMaskTest, EditingAMaskFillsTheScreenAboveThePanel) {
                  auto* e = qobject_cast<EdiMask*>(w);
                  ASSERT_NE(e, nullptr);
                  const QRect pantalla = w->screen()->geometry();
+                 // the window's outside, frame and title bar included, fills the screen
+                 // above the panel
                  EXPECT_EQ(e->frameGeometry().topLeft(), pantalla.topLeft());
-                 EXPECT_EQ(e->width(), pantalla.width());
-                 EXPECT_EQ(e->height(), pantalla.height() - 100 - 2);
+                 EXPECT_EQ(e->frameGeometry().width(), pantalla.width());
+                 EXPECT_EQ(e->frameGeometry().bottom() + 1, pantalla.height() - 100);
                  EXPECT_EQ(e->windowTitle(), QStringLiteral("ENTRADA"));
                  e->Modelo().NuevaLinea(20, QStringLiteral("B"));
                  e->Cops->setText(QStringLiteral("2"));
@@ -485,3 +491,39 @@ TEST_F(EdiMaskTest, EditingAMaskFillsTheScreenAboveThePanel) {
     EXPECT_EQ(txt, "<COPIAS=2>\r\nP:$00");
     EXPECT_EQ(nom, QStringLiteral("/m/ENTRADA.MSK"));
 }
+
+namespace {
+
+// The editor as the manager opens it, the screen above the portal's bar: on either screen every
+// field of every palette page, the boxes and the buttons stand whole within reach.
+TEST(EdiMaskPantallaTest, EveryFieldOfThePaletteAndEveryButtonWithinReach) {
+    if (EnCadaPantalla()) return;
+    Literal::CargarTextosBase();
+    constexpr int kAltoPanel = 90;
+    ModalBox caja;
+    QString nom;
+    QByteArray txt;
+    caja.run([&] { EdiMask::EdicionMsk(nom, txt, kAltoPanel); },
+             [&](QWidget* w) {
+                 auto* f = qobject_cast<EdiMask*>(w);
+                 ASSERT_NE(f, nullptr);
+                 const QRect p = f->screen()->geometry();
+                 const QRect zona(p.x(), p.y(), p.width(), p.height() - kAltoPanel);
+                 for (int pagina = 0; pagina < f->Carpeta->count(); ++pagina) {
+                     f->Carpeta->setCurrentIndex(pagina);
+                     QCoreApplication::processEvents();
+                     QList<QWidget*> campos;
+                     for (QLabel* l : f->campo)
+                         if (l->parentWidget() == f->Carpeta->widget(pagina)) campos << l;
+                     ASSERT_FALSE(campos.isEmpty());
+                     EXPECT_EQ(FueraDeAlcance(f, zona, campos).join(QLatin1Char('\n')).toStdString(), "")
+                         << "page " << pagina + 1;
+                     saveScreenshot(
+                         f,
+                         QStringLiteral("edimask_p%1_%2x%3").arg(pagina + 1).arg(p.width()).arg(p.height()));
+                 }
+                 f->Abandon->click();
+             });
+}
+
+} // namespace

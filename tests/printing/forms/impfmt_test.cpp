@@ -2,7 +2,10 @@
 #include "printing/forms/nvamask.h"
 #include "startup/catalogotextos.h"
 #include "startup/programa.h"
+#include "support/alcance.h"
+#include "support/pantallasimulada.h"
 #include "support/recordingmessages.h"
+#include "support/screenshot.h"
 #include "support/tempfolder.h"
 #include "support/waitfor.h"
 #include "ui/toolkit/modalbox.h"
@@ -12,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -265,4 +270,43 @@ TEST(NvaMaskTest, TheNameHasNoDotsAndIsNeeded) {
              });
     EXPECT_FALSE(aceptado);
     EXPECT_FALSE(plano);
+}
+
+// The buttons show the program's own pictures, a different one for each action and none of the
+// style's standard ones, and the window stands whole on the screen.
+TEST(ImpFmtDibujosTest, EachButtonShowsItsOwnPictureWithinReach) {
+    if (EnCadaPantalla()) return;
+    Literal::CargarTextosBase();
+    TempFolder d;
+    setCarpetaPrograma(d.path());
+    QWidget amo;
+    auto* panel = new QWidget(&amo);
+    panel->setObjectName(QStringLiteral("Panel"));
+    panel->resize(100, 90);
+    ModalBox caja;
+    caja.run(
+        [&] { impfmt::Mostrar(&amo); },
+        [&](QWidget* w) {
+            auto* m = qobject_cast<impfmt*>(w);
+            ASSERT_NE(m, nullptr);
+            const QSize lado = m->Salir->iconSize();
+            auto imagen = [&lado](const QIcon& i) {
+                return i.pixmap(lado).toImage().convertToFormat(QImage::Format_ARGB32);
+            };
+            QList<QImage> estandar;
+            for (int sp = 0; sp <= int(QStyle::SP_LineEditClearButton); ++sp)
+                estandar << imagen(m->style()->standardIcon(static_cast<QStyle::StandardPixmap>(sp)));
+            QList<QImage> vistas;
+            for (QPushButton* b : {m->NvaMsk, m->Editar, m->BorrMsk, m->NotePad, m->Salir}) {
+                const QImage i = imagen(b->icon());
+                EXPECT_FALSE(i.isNull()) << qPrintable(b->objectName());
+                EXPECT_FALSE(estandar.contains(i)) << qPrintable(b->objectName()) << " shows a style picture";
+                EXPECT_FALSE(vistas.contains(i)) << qPrintable(b->objectName()) << " shows another's picture";
+                vistas << i;
+            }
+            const QSize s = m->screen()->size();
+            saveScreenshot(m, QStringLiteral("impfmt_%1x%2").arg(s.width()).arg(s.height()));
+            EXPECT_EQ(FueraDeAlcance(m, m->screen()->geometry()).join(QLatin1Char('\n')).toStdString(), "");
+            m->Salir->click();
+        });
 }

@@ -1,14 +1,20 @@
 // The service portal's window: its modes, its panel and bar, its keys, the screens it opens
 // through the openers' table, and the doors between it and the operating screen.
 #include "../../ui/toolkit/modalbox.h"
+#include "compat/ports/portmap.h"
 #include "controls/roundbutton/boton.h"
+#include "devices/canalcomunicacion.h"
 #include "devices/forms/visor.h"
 #include "devices/reservadispositivos.h"
+#include "devices/trafficmonitor.h"
 #include "operation/forms/operativa.h"
+#include "peer/ptypeer.h"
+#include "peer/simpleindicators.h"
 #include "setup/abridoresportal.h"
 #include "setup/forms/portaltec.h"
 #include "startup/arranque.h"
 #include "startup/catalogotextos.h"
+#include "startup/configcanales.h"
 #include "startup/configdispositivos.h"
 #include "startup/configplataformas.h"
 #include "startup/dispositivosvivos.h"
@@ -18,10 +24,13 @@
 #include "startup/pantallaoperativa.h"
 #include "startup/portalservicio.h"
 #include "startup/programa.h"
+#include "support/alcance.h"
+#include "support/pantallasimulada.h"
 #include "support/recordingmessages.h"
 #include "support/screenshot.h"
 #include "support/tempfolder.h"
 #include "support/virtualclock.h"
+#include "support/waitfor.h"
 #include "ui/toolkit/colorvb.h"
 #include "ui/toolkit/enterpass.h"
 #include "ui/toolkit/ventanaspantalla.h"
@@ -31,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -471,6 +481,117 @@ TEST_F(PortalTecTest, WindwLeavesTheProgramClosingTheMonitorButVolverKeepsIt) {
 }
 
 // The doors of the operating screen, with the real screen.
+// Every button of the bar tells under the pointer, in the catalogue's words, what it opens, and
+// stands whole on the screen in its mode.
+TEST_F(PortalTecTest, EachBarButtonTellsWhatItOpensAndStandsWithinReach) {
+    if (EnCadaPantalla()) return;
+    registrarTodo();
+    auto texto = [](int32_t n, const GrupoTextos& g) {
+        return Literal::ObtenerTexto(n, g).remove(QLatin1Char('&'));
+    };
+    struct Caso {
+        const char* boton;
+        int16_t modo;
+        QString ayuda;
+    };
+    const Caso casos[] = {
+        {"Servicio", 1, texto(9, u"PortalTec")},  {"botVerPes", 1, texto(8, u"PortalTec")},
+        {"botTarMem", 1, texto(7, u"PortalTec")}, {"botDatos", 1, texto(4, u"CfgObli")},
+        {"Trae", 1, texto(0, u"TraePes")},        {"Lineas", 2, texto(0, u"CfgLins")},
+        {"cfgFlags", 2, texto(0, u"CfgObli")},    {"Masks", 2, texto(0, u"impfmt")},
+        {"Windw", 2, texto(1, u"frmSalOcul")},    {"Monitor", 2, QStringLiteral("Visor")},
+        {"Volver", 2, texto(78, GrupoTextos())},  {"Salir", 1, texto(0, u"frmSalOcul")},
+    };
+    for (int16_t modo : {1, 2}) {
+        PortalTec* p = mostrar(modo);
+        const QString medida =
+            QStringLiteral("%1x%2").arg(p->screen()->size().width()).arg(p->screen()->size().height());
+        saveScreenshot(p, QStringLiteral("portal_modo%1_").arg(modo) + medida);
+        EXPECT_EQ(FueraDeAlcance(p, p->screen()->geometry()).join(QLatin1Char('\n')).toStdString(), "")
+            << "mode " << modo;
+        if (modo == 1) {
+            // the references panel, called up, stands on the bar within reach
+            p->botDatos->click();
+            pasos(60);
+            saveScreenshot(p, QStringLiteral("portal_referencias_") + medida);
+            EXPECT_EQ(FueraDeAlcance(p, p->screen()->geometry()).join(QLatin1Char('\n')).toStdString(), "");
+            p->botDatos->click();
+            pasos(60);
+        }
+        for (const Caso& c : casos) {
+            if (c.modo != modo) continue;
+            auto* w = p->findChild<QWidget*>(QLatin1String(c.boton));
+            ASSERT_NE(w, nullptr) << c.boton;
+            EXPECT_TRUE(w->isVisibleTo(p)) << c.boton;
+            EXPECT_FALSE(c.ayuda.isEmpty()) << c.boton;
+            EXPECT_EQ(w->toolTip(), c.ayuda) << c.boton;
+        }
+    }
+}
+
+// The line monitor opened from the technical service shows what an S400 sends on its own about
+// sixteen times a second, though no device of the operating screen holds its line then; closed,
+// it gives the line back and the port closes.
+TEST_F(PortalTecTest, TheLineMonitorShowsTheTrafficOfTheIndicatorsLines) {
+    if (EnCadaPantalla()) return;
+    constexpr int kPuerto = 43;
+    PtyPeer pty(&clock);
+    ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
+    ports::PortMap::setSerialDevice(kPuerto, pty.devicePath());
+    CanalesPorDefecto();
+    CfgCanales()[0].UsoCanal = 1;
+    CfgCanales()[0].Puerto = kPuerto;
+    CfgCanales()[0].Parametros = QStringLiteral("9600,N,8,1");
+    CanalComunicacion::setFuenteCfgCanal([](int16_t n) { return CfgCanales()[static_cast<size_t>(n)]; });
+    CfgIndicadores()[0].Modelo = 12; // S400, on line 0
+    CfgIndicadores()[0].Canal = 0;
+    ReservaDispositivos reserva;
+    ReservaDispositivos::setActual(&reserva);
+    // the monitor lets its lines go before the pool and the port's settings end, whatever fails
+    struct Limpieza {
+        ~Limpieza() {
+            Visor::Descargar();
+            flush();
+            ReservaDispositivos::setActual(nullptr);
+            CanalComunicacion::setFuenteCfgCanal({});
+            ports::PortMap::clearSerialDevices();
+            CanalesPorDefecto();
+        }
+    } limpieza;
+    pty.peer().setScript(SimpleIndicators::script(QStringLiteral("S400"), 12340, true));
+    pty.peer().start();
+    registrarTodo();
+
+    PortalTec* p = mostrar(2);
+    p->Monitor->click();
+    Visor* v = Visor::Instancia();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->LineasEscuchadas(), QList<int16_t>{0});
+    EXPECT_EQ(reserva.UsosCanal(0), 1);
+    const QString trama =
+        MonitorText::Visible(QString::fromLatin1(SimpleIndicators::frame(QStringLiteral("S400"), 12340)));
+    auto tramasVistas = [v, &trama] {
+        int n = 0;
+        for (const MonitorText::Linea& l : v->Texto().lineas())
+            for (const MonitorText::Tramo& t : l)
+                if (t.color == TrafficMonitor::Gris) n += static_cast<int>(t.texto.count(trama));
+        return n;
+    };
+    EXPECT_TRUE(waitForAdvancing(
+        clock, 20, [&] { return tramasVistas() >= 16; }, 20000))
+        << "frames seen: " << tramasVistas();
+    const QString medida =
+        QStringLiteral("%1x%2").arg(v->screen()->size().width()).arg(v->screen()->size().height());
+    saveScreenshot(v, QStringLiteral("visor_lineas_") + medida);
+    EXPECT_EQ(FueraDeAlcance(v, v->screen()->geometry()).join(QLatin1Char('\n')).toStdString(), "");
+
+    Visor::Descargar();
+    flush();
+    EXPECT_EQ(reserva.UsosCanal(0), 0);
+    EXPECT_EQ(reserva.ObjetoCanal(0), nullptr) << "the port closed with the monitor";
+    pty.peer().stop();
+}
+
 class PuertasOperativaTest : public PortalTecTest {
 protected:
     void SetUp() override {
