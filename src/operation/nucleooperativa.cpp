@@ -523,9 +523,21 @@ bool NucleoOperativa::ArranqueAutomatico() {
     // on, where a refusal nobody gives would leave the platform taken for ever
     const int16_t sinRespuesta =
         m_eventos.ConTerminales(p) ? RespuestaPermiso::Denegado : RespuestaPermiso::Concedido;
+    // a refusal lets the platform go and is announced as a start with a message, so that a
+    // terminal waiting on it shows the error and moves on
+    const auto rechazar = [this, p] {
+        LiberarOperacion();
+        m_eventos.Progreso(p, FaseProgreso::Inicio, QStringLiteral("Operación no permitida en el terminal"));
+    };
     int16_t ok = sinRespuesta;
     m_eventos.PermisoParaVerificar(acc, ok, p);
-    if (ok < RespuestaPermiso::Concedido) return ok == RespuestaPermiso::Denegado;
+    if (ok == RespuestaPermiso::Esperar) return false;
+    if (ok != RespuestaPermiso::Concedido) {
+        // refused (a kind the terminal may not run, or nobody at it to ask): the platform held
+        // for the request would wait for a start that never comes
+        rechazar();
+        return true;
+    }
     QString msg;
     if (esEntrada(acc)) {
         msg = ComprobarObligatorios(true);
@@ -541,6 +553,10 @@ bool NucleoOperativa::ArranqueAutomatico() {
     } else {
         datManiobra dat = DatosManiobra();
         m_eventos.PermisoManiobra(acc, dat, ok, p);
+        if (ok == RespuestaPermiso::Denegado) {
+            rechazar();
+            return true;
+        }
         // a start refused here (an operation already under way) announces nothing begun
         if (ok == RespuestaPermiso::Concedido && !IniciarOperacion(acc)) return true;
     }

@@ -1,6 +1,7 @@
 // The transit token: shown with the plate of the transit the store remembers, it flies to the
 // panel of the exit platform (or the operator drags it onto one) and puts the transit on the
 // screen there; off the panels it is withdrawn with its transit.
+#include "devices/plataforma.h"
 #include "operation/nucleooperativa.h"
 #include "startup/matriculas.h"
 
@@ -131,10 +132,19 @@ void NucleoOperativa::SoltarTestigo() {
 }
 
 void NucleoOperativa::RetirarTestigo() {
+    const bool enVuelo = TestigoEnVuelo;
     TestigoVisible = false;
     TestigoEnVuelo = false;
     TestigoArrastrado = false;
-    Almacen.RetiradaTransito();
+    const int16_t p = PlataformaEnOperacion;
+    if (enVuelo && p >= 0 && OperacionEnCurso == 0) {
+        // the platform chosen for the token waits for nothing now: it is let go with the
+        // transit, and a terminal that asked for the exit hears that it was given up
+        LiberarOperacion();
+        m_eventos.Progreso(p, FaseProgreso::Cancelada, QString());
+    } else {
+        Almacen.RetiradaTransito();
+    }
     Testigo.avisar();
     m_vista.RefrescarBotonera();
 }

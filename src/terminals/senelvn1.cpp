@@ -6,6 +6,7 @@
 #include "startup/procedimientos.h"
 #include "terminals/tramavn1.h"
 
+#include <algorithm>
 #include <utility>
 
 using trebuc::Variant;
@@ -132,17 +133,25 @@ Variant SenelVN1::Tarjeta() const {
 // ---- requests -----------------------------------------------------------------------------
 
 void SenelVN1::ImprimLin(int16_t, const QString& s, ControladorImpresora* amo) {
-    m_impresora.set(amo);
-    pedir(u'B', TramaVN1::AjustarLinea(s));
+    pedir(u'B', TramaVN1::AjustarLinea(s), amo);
 }
 
 void SenelVN1::ConfirmarImpresion(ControladorImpresora* amo) {
-    m_impresora.set(amo);
-    pedir(u'A', QString());
+    pedir(u'A', QString(), amo);
 }
 
 void SenelVN1::EnvioOrdenManiobra(int16_t msk, ClienteCanal* amo) {
-    if (msk == m_ultimaOrden) {
+    // the order the terminal holds again after a restart gives way to the newest
+    std::erase_if(m_cola, [](const Entrada& e) { return e.propia; });
+    const bool propiaEnCurso = m_enCurso == Salidas && m_salidasPropias;
+    if (propiaEnCurso && TramaVN1::Bits(msk) == m_datosEnCurso) {
+        // the same order is on its way already: its answer is this caller's
+        m_salidasPropias = false;
+        m_maniobra.Guardar(amo);
+        return;
+    }
+    // (one of its own on its way may still change what it holds)
+    if (msk == m_ultimaOrden && !propiaEnCurso) {
         // the terminal already holds it; the answer never comes from inside this call
         m_maniobraRepetida.Guardar(amo);
         m_maniobraRepetida.ResponderLuego(CodigoResultado::Correcto);
@@ -196,11 +205,17 @@ void SenelVN1::IndicarActividad(bool activo) {
 
 // ---- commands -----------------------------------------------------------------------------
 
-void SenelVN1::pedir(QChar letra, const QString& datos) {
+void SenelVN1::pedir(QChar letra, const QString& datos, ControladorImpresora* impresora) {
+    Entrada e{letra, datos, {}, false};
+    e.impresora.set(impresora);
+    pedir(std::move(e));
+}
+
+void SenelVN1::pedir(Entrada e) {
     if (m_enCurso == Ninguna)
-        enviar({letra, datos});
+        enviar(e);
     else
-        m_cola.push_back({letra, datos});
+        m_cola.push_back(std::move(e));
 }
 
 void SenelVN1::enviar(const Entrada& e) {
@@ -241,6 +256,8 @@ void SenelVN1::enviar(const Entrada& e) {
     default:
         return;
     }
+    if (e.letra == u'B' || e.letra == u'A') m_impresora.set(e.impresora.get());
+    if (e.letra == u'S') m_salidasPropias = e.propia;
     m_reintentos = 0;
     m_datosEnCurso = e.datos;
     m_ultimaTrama = TramaVN1::ComponerTrama(m_direccion, e.letra, datos);
@@ -296,7 +313,7 @@ void SenelVN1::Respuesta1(const QString& rx, int16_t res) {
             finConfirmacion(r);
         } else {
             terminar();
-            enviar({u'F', QString()});
+            enviar(Entrada{u'F', QString(), {}, false});
             return;
         }
         break;
@@ -338,7 +355,7 @@ void SenelVN1::Respuesta1(const QString& rx, int16_t res) {
             m_ultimaOrden = msk;
         }
         terminar();
-        m_maniobra.Responder(r);
+        if (!std::exchange(m_salidasPropias, false)) m_maniobra.Responder(r);
         break;
     }
     }
@@ -401,9 +418,15 @@ void SenelVN1::Respuesta2(const QString& rx, int16_t res) {
         return;
     }
     if (std::exchange(m_sinRespuesta, false)) {
-        // it may have been switched off or restarted: blank, keypad off, light off
+        // it may have been switched off or restarted: blank, keypad off, light off, relays off;
+        // the outputs it held go again, so that lights and barrier are as the platform left them
         m_visor.clear();
         m_actividadSabida = false;
+        const int16_t orden = std::exchange(m_ultimaOrden, int16_t(0));
+        const bool otraOrden = m_enCurso == Salidas || std::any_of(m_cola.begin(), m_cola.end(), [](const Entrada& e) {
+                                   return e.letra == u'S';
+                               });
+        if (orden != 0 && !otraOrden) pedir(Entrada{u'S', TramaVN1::Bits(orden), {}, true});
     }
     m_tarjeta = sinBlancosAlrededor(l->tarjeta);
     m_teclado = sinBlancosAlrededor(l->teclado);

@@ -117,10 +117,14 @@ private:
     struct Entrada {
         QChar letra;
         QString datos;
+        // the printer a line or a paper check answers to: each printer hears only its own
+        DuenoVivo<ControladorImpresora> impresora;
+        bool propia = false; // the outputs sent again after a restart: nobody waits for them
     };
 
     // Sent at once when the line is free, else queued.
-    void pedir(QChar letra, const QString& datos);
+    void pedir(QChar letra, const QString& datos, ControladorImpresora* impresora = nullptr);
+    void pedir(Entrada e);
     void enviar(const Entrada& e);
     // -1 when the command went again; otherwise its outcome.
     int16_t comprobar(QChar letra, const QString& rx, int16_t res);
@@ -142,7 +146,8 @@ private:
     int16_t m_reintentos = 0;
     std::deque<Entrada> m_cola;
 
-    DuenoVivo<ControladorImpresora> m_impresora;
+    DuenoVivo<ControladorImpresora> m_impresora; // the printer of the command on the line
+    bool m_salidasPropias = false;                // the outputs on the line are the restart's
     DestinoOrden m_maniobra;
     DestinoOrden m_maniobraRepetida;
     int16_t m_ultimaOrden = 0; // the last order the terminal took

@@ -94,7 +94,8 @@ void WifTRF1::WhoAmI(int16_t nb, bool vivo) {
     }
     leerPausas();
     activar(nb);
-    m_impresora.set(nullptr);
+    m_impresion.clear();
+    m_impresoraEnCurso.set(nullptr);
     m_maniobra.Guardar(nullptr);
     const QString direccion = CaracterProtocolo(m_cfg.CaracteresProtocolo.section(QLatin1Char(','), 0, 0));
     m_direccion = direccion.isEmpty() ? QChar(0) : direccion.at(0);
@@ -118,14 +119,28 @@ Variant WifTRF1::Tarjeta() const {
 // ---- requests -----------------------------------------------------------------------------
 
 void WifTRF1::ImprimLin(int16_t, const QString& s, ControladorImpresora* amo) {
-    m_impresora.set(amo);
-    m_renglon = TramaTRF1::AjustarLinea(s);
-    pedir(PRenglon);
+    pedirImpresion(amo, false, TramaTRF1::AjustarLinea(s));
 }
 
 void WifTRF1::ConfirmarImpresion(ControladorImpresora* amo) {
-    m_impresora.set(amo);
-    pedir(PConfirmacion);
+    pedirImpresion(amo, true, QString());
+}
+
+void WifTRF1::pedirImpresion(ControladorImpresora* amo, bool confirmar, const QString& renglon) {
+    // a printer asking again before its former request went keeps only the newest
+    for (PeticionImpresora& p : m_impresion) {
+        if (p.dueno.get() == amo && p.confirmar == confirmar) {
+            p.renglon = renglon;
+            pedir(PImpresion);
+            return;
+        }
+    }
+    PeticionImpresora p;
+    p.dueno.set(amo);
+    p.confirmar = confirmar;
+    p.renglon = renglon;
+    m_impresion.push_back(std::move(p));
+    pedir(PImpresion);
 }
 
 void WifTRF1::EnvioOrdenManiobra(int16_t msk, ClienteCanal* amo) {
@@ -198,12 +213,20 @@ void WifTRF1::servir(Pendiente p) {
         else
             enviar(Borrado, QStringLiteral("LB3"), {}, espera, m_pausas.Display);
         break;
-    case PRenglon:
-        enviar(Renglon, TramaTRF1::LetrasLinea(m_renglon), m_renglon.mid(1), espera2, m_pausas.Linea);
+    case PImpresion: {
+        if (m_impresion.empty()) break;
+        PeticionImpresora p = std::move(m_impresion.front());
+        m_impresion.pop_front();
+        m_pendientes[PImpresion] = !m_impresion.empty();
+        m_impresoraEnCurso.set(p.dueno.get());
+        if (p.confirmar) {
+            enviar(Papel, QStringLiteral("PDP"), {}, espera, m_pausas.Papel);
+        } else {
+            m_renglon = p.renglon;
+            enviar(Renglon, TramaTRF1::LetrasLinea(m_renglon), m_renglon.mid(1), espera2, m_pausas.Linea);
+        }
         break;
-    case PConfirmacion:
-        enviar(Papel, QStringLiteral("PDP"), {}, espera, m_pausas.Papel);
-        break;
+    }
     case PSalidas:
         enviar(Salidas, QStringLiteral("RM") + m_digitoSalidas, {}, espera2, 0);
         break;
@@ -296,7 +319,7 @@ void WifTRF1::finDisplay() {
 
 void WifTRF1::finConfirmacion(int16_t res) {
     terminar();
-    if (ControladorImpresora* amo = m_impresora.tomar()) amo->ImpresionConfirmada(res);
+    if (ControladorImpresora* amo = m_impresoraEnCurso.tomar()) amo->ImpresionConfirmada(res);
 }
 
 void WifTRF1::Respuesta1(const QString& rx, int16_t res) {
@@ -308,7 +331,7 @@ void WifTRF1::Respuesta1(const QString& rx, int16_t res) {
         r = comprobar(m_renglon.isEmpty() ? QStringLiteral("PA1") : QStringLiteral("PI?"), rx, res);
         if (r < 0) return;
         terminar();
-        if (ControladorImpresora* amo = m_impresora.tomar()) amo->Respuesta1(QString(), r);
+        if (ControladorImpresora* amo = m_impresoraEnCurso.tomar()) amo->Respuesta1(QString(), r);
         break;
     case Linea1:
         r = comprobar(QStringLiteral("LV1"), rx, res);

@@ -126,8 +126,7 @@ private:
         PResetTeclado,
         PDisplay,
         PBorrado,
-        PRenglon,
-        PConfirmacion,
+        PImpresion, // the oldest waiting printer request: a line or a paper check
         PSalidas,
         PActividad,
         NPendientes
@@ -176,8 +175,17 @@ private:
     int16_t m_reintentos = 0;
     bool m_pendientes[NPendientes] = {};
 
-    Dueno<ControladorImpresora> m_impresora;
-    QString m_renglon;
+    // Each printer's requests wait in order with their printer, and the answer of the one on
+    // the line goes to its own printer: two printers on one terminal never hear each other's.
+    struct PeticionImpresora {
+        Dueno<ControladorImpresora> dueno;
+        bool confirmar = false;
+        QString renglon;
+    };
+    void pedirImpresion(ControladorImpresora* amo, bool confirmar, const QString& renglon);
+    std::deque<PeticionImpresora> m_impresion;
+    Dueno<ControladorImpresora> m_impresoraEnCurso;
+    QString m_renglon; // the line on the line
     QString m_visor1, m_visor2;
     int16_t m_modo = 0;
     bool m_visorPedido = false; // whether the lines asked for are taken as shown

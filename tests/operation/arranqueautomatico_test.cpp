@@ -15,19 +15,23 @@ TEST_F(Automatico, WithoutARequestItIsAskedAgain) {
     EXPECT_TRUE(eventos.registro.isEmpty());
 }
 
+// A refusal lets the platform go and is announced as a start with a message: a platform held
+// for a request the terminals refused would wait for a start that never comes.
 TEST_F(Automatico, TheTerminalsAnswersDecideTheStart) {
     struct Caso {
         int16_t verificar, maniobra;
         bool respuesta;
         QStringList eventos;
         bool empezada;
+        bool seleccionada;
     };
+    const QString rechazo = QStringLiteral("Progreso 1 1 Operación no permitida en el terminal");
     const Caso casos[] = {
-        {0, 0, true, {"PermisoParaVerificar 2 0 1"}, false},
-        {1, 0, false, {"PermisoParaVerificar 2 0 1"}, false},
-        {2, 0, true, {"PermisoParaVerificar 2 0 1", "PermisoManiobra 2 0 1", "Progreso 1 1 "}, false},
-        {2, 1, false, {"PermisoParaVerificar 2 0 1", "PermisoManiobra 2 0 1", "Progreso 1 1 "}, false},
-        {2, 2, true, {"PermisoParaVerificar 2 0 1", "PermisoManiobra 2 0 1", "Progreso 1 1 "}, true},
+        {0, 0, true, {"PermisoParaVerificar 2 0 1", rechazo}, false, false},
+        {1, 0, false, {"PermisoParaVerificar 2 0 1"}, false, true},
+        {2, 0, true, {"PermisoParaVerificar 2 0 1", "PermisoManiobra 2 0 1", rechazo}, false, false},
+        {2, 1, false, {"PermisoParaVerificar 2 0 1", "PermisoManiobra 2 0 1", "Progreso 1 1 "}, false, true},
+        {2, 2, true, {"PermisoParaVerificar 2 0 1", "PermisoManiobra 2 0 1", "Progreso 1 1 "}, true, true},
     };
     for (const Caso& c : casos) {
         eventos.registro.clear();
@@ -40,7 +44,10 @@ TEST_F(Automatico, TheTerminalsAnswersDecideTheStart) {
         EXPECT_EQ(eventos.registro, c.eventos) << c.verificar << c.maniobra;
         EXPECT_EQ(n().OperacionEnCurso, c.empezada ? TipoOperacion::EntradaCarga : 0);
         EXPECT_EQ(nivel(), c.empezada ? 1 : 0);
-        EXPECT_EQ(n().PlataformaEnOperacion, 1) << "the platform stays selected";
+        EXPECT_EQ(n().PlataformaEnOperacion, c.seleccionada ? 1 : -1);
+        if (!c.seleccionada) {
+            EXPECT_EQ(n().PeticionExterna, 0);
+        }
         EXPECT_EQ(mensajes.count(), 0);
         n().LiberarOperacion();
     }

@@ -309,3 +309,61 @@ TEST_F(SenelVN1Test, ThePoolCreatesItForModel29) {
 }
 
 } // namespace
+
+namespace {
+
+// Two printer records on one terminal: the entry printer's line is on the line when the exit
+// printer asks for its own. Each answer reaches the printer that asked, in the order asked.
+TEST_F(SenelVN1Test, TwoPrintersOnTheTerminalEachHearTheirOwnAnswers) {
+    SenelVN1& t = activar(&amo);
+    ImpresoraPrueba entrada, salida;
+    t.ImprimLin(3, QStringLiteral("ENTRADA"), &entrada);
+    t.ImprimLin(3, QStringLiteral("SALIDA"), &salida);
+    t.ConfirmarImpresion(&salida);
+    linea->responder1("S1B OK\r");
+    EXPECT_EQ(entrada.renglones, QList<int16_t>{0});
+    EXPECT_TRUE(salida.renglones.isEmpty()) << "its line is still to go";
+    EXPECT_EQ(linea->tomarEnviadas().last(), "S1B 0 SALIDA" + QByteArray(18, ' ') + "\r");
+    t.ConfirmarImpresion(&entrada);
+    linea->responder1("S1B OK\r");
+    EXPECT_EQ(salida.renglones, QList<int16_t>{0});
+    for (const char* r : {"S1A OK\r", "S1F OK\r", "S1A OK\r"})
+        linea->responder1(r);
+    EXPECT_EQ(salida.confirmaciones, QList<int16_t>{0});
+    EXPECT_TRUE(entrada.confirmaciones.isEmpty());
+    linea->responder1("S1F OK\r");
+    EXPECT_EQ(entrada.confirmaciones, QList<int16_t>{0});
+    EXPECT_EQ(entrada.renglones.size(), 1);
+    EXPECT_EQ(salida.renglones.size(), 1);
+}
+
+// A restarted VN1 has its relays off: once it answers again the order it held goes again with
+// nobody waiting for it, and an order equal to it is sent, not taken as held.
+TEST_F(SenelVN1Test, AfterARestartTheOutputsItHeldGoAgain) {
+    SenelVN1& t = activar(&amo);
+    ManiobraPrueba maniobra;
+    t.EnvioOrdenManiobra(5, &maniobra);
+    linea->responder1("S1S OK\r");
+    ASSERT_EQ(maniobra.resultados, QList<int16_t>{0});
+    linea->tomarEnviadas();
+    t.FreeRun(true);
+    sondeo({}); // no answer: it may restart meanwhile
+    linea->tomarEnviadas();
+    linea->responder2("S1Q EZX 0\r");
+    QList<QByteArray> enviadas = contestarTodo();
+    EXPECT_TRUE(enviadas.contains("S1S 00000101\r")) << enviadas.join(' ').constData();
+    EXPECT_EQ(maniobra.resultados, QList<int16_t>{0}) << "nobody asked for it";
+
+    // switched off again, and the platform asks for the same order before it answers
+    reloj.advance(300);
+    linea->responder2({}, CodigoResultado::SinRespuesta);
+    linea->tomarEnviadas();
+    reloj.advance(300);
+    linea->responder2("S1Q EZX 0\r");
+    t.EnvioOrdenManiobra(5, &maniobra);
+    enviadas = contestarTodo();
+    EXPECT_EQ(enviadas.count("S1S 00000101\r"), 1) << enviadas.join(' ').constData();
+    EXPECT_EQ(maniobra.resultados, (QList<int16_t>{0, 0}));
+}
+
+} // namespace

@@ -546,3 +546,33 @@ TEST_F(WifTRF1Test, DialogueStepsSendOnlyWhatChanged) {
 }
 
 } // namespace
+
+namespace {
+
+// Two printer records on one terminal: the entry printer's line is on the line when the exit
+// printer asks for its own. Each answer reaches the printer that asked, in the order asked.
+TEST_F(WifTRF1Test, TwoPrintersOnTheTerminalEachHearTheirOwnAnswers) {
+    WifTRF1& t = activar(0, &sinDialogo);
+    ImpresoraPrueba entrada, salida;
+    t.ImprimLin(3, QStringLiteral("ENTRADA"), &entrada);
+    t.ImprimLin(3, QStringLiteral("SALIDA"), &salida);
+    t.ConfirmarImpresion(&salida);
+    ASSERT_EQ(linea->tomarEnviadas(), QList<QByteArray>{orden("PIN", linea20("ENTRADA") + "    ")});
+    linea->responder1(ack("PIN"));
+    EXPECT_EQ(entrada.renglones, QList<int16_t>{0});
+    EXPECT_TRUE(salida.renglones.isEmpty()) << "its line is still to go";
+    EXPECT_EQ(linea->tomarEnviadas(), QList<QByteArray>{orden("PIN", linea20("SALIDA") + "    ")});
+    t.ConfirmarImpresion(&entrada);
+    linea->responder1(ack("PIN"));
+    EXPECT_EQ(salida.renglones, QList<int16_t>{0});
+    for (const char* l : {"PDP", "PF1", "PDP"})
+        linea->responder1(ack(l));
+    EXPECT_EQ(salida.confirmaciones, QList<int16_t>{0});
+    EXPECT_TRUE(entrada.confirmaciones.isEmpty());
+    linea->responder1(ack("PF1"));
+    EXPECT_EQ(entrada.confirmaciones, QList<int16_t>{0});
+    EXPECT_EQ(entrada.renglones.size(), 1);
+    EXPECT_EQ(salida.renglones.size(), 1);
+}
+
+} // namespace

@@ -31,6 +31,7 @@ QByteArray respond(SimulatedTRF1::State& s, const QByteArray& request) {
         return head + "KT0" + kSTX + keys + kETX;
     }
     s.commandsHeard << letters;
+    if (s.printerSilent && letters.startsWith('P')) return {};
     char status = kACK;
     if (letters == "LV1") {
         s.line1 = data;

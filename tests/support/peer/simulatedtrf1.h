@@ -23,6 +23,7 @@ public:
         bool paperOk = true;
         bool on = true; // switched off it answers nothing
         Reply commands = Reply::Ack; // how it answers commands (not the polls)
+        bool printerSilent = false;  // the printer's commands go unanswered (and unprinted)
         qint64 delayMs = 10;
         // what it was given
         QByteArray line1, line2;    // the display

@@ -31,6 +31,7 @@ QByteArray poll(SimulatedVN1::State& s) {
 }
 
 QByteArray respond(SimulatedVN1::State& s, const QByteArray& frame) {
+    if (!s.on) return {};
     const QByteArray request = frame.left(frame.size() - 1);
     if (!request.startsWith(s.address) || request.size() < s.address.size() + 1) return {};
     const char letter = request.at(s.address.size());
@@ -81,6 +82,7 @@ QByteArray respond(SimulatedVN1::State& s, const QByteArray& frame) {
         break;
     case 'S':
         s.outputs << data.toInt(nullptr, 2);
+        s.relays = s.outputs.last();
         tell(s, QStringLiteral("outputs: %1").arg(s.outputs.last()));
         break;
     default:
@@ -107,6 +109,19 @@ PeerScript SimulatedVN1::script() const {
     return s;
 }
 
+void SimulatedVN1::power(bool on) {
+    State& s = *m_state;
+    if (on && !s.on) {
+        s.display.clear();
+        s.keypadOn = false;
+        s.keyField = "?";
+        s.active = false;
+        s.relays = 0;
+    }
+    s.on = on;
+    tell(s, on ? QStringLiteral("switched on") : QStringLiteral("switched off"));
+}
+
 PeerScript SimulatedVN1::model() {
     return SimulatedVN1().script();
 }
@@ -128,6 +143,8 @@ QString SimulatedVN1::command(const QString& line) {
         if (!ok) return QStringLiteral("not a weight: %1").arg(p.args[0]);
         s.weight = w;
         s.stable = p.args.value(1) != QLatin1String("unstable");
+    } else if (p.verb == QLatin1String("power") && p.args.size() == 1) {
+        power(p.args[0] == QLatin1String("on"));
     } else if (p.verb == QLatin1String("answers") && p.args.size() == 1) {
         s.answerOk = p.args[0] != QLatin1String("bad");
     } else {
