@@ -481,6 +481,7 @@ TEST_F(IntercaladasTest, EveryShareOfATransitNumberedAtEntryHasANumberOfItsOwn) 
     ASSERT_EQ(pesadas(), 1);
 
     socios({{2, 40, 16000}});
+    n().Pantalla.OpMed = true; // the tick lasts one operation
     traer(id);
     ciclos(3);
     EXPECT_EQ(n().FaseOperacion, Fase::EsperandoDespeje);

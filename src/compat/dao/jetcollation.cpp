@@ -11,23 +11,6 @@ namespace {
 
 using namespace jetweights;
 
-struct Utf16Source {
-    const QChar* p;
-    const QChar* end;
-    bool next(char32_t& c) {
-        if (p == end) return false;
-        const char16_t u = p->unicode();
-        ++p;
-        if (QChar::isHighSurrogate(u) && p != end && p->isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(u, p->unicode());
-            ++p;
-        } else {
-            c = u;
-        }
-        return true;
-    }
-};
-
 bool sameChar(QChar a, QChar b) {
     if (a == b) return true;
     const Weight wa = weightOf(a.unicode());

@@ -12,6 +12,25 @@ struct sqlite3;
 
 namespace dao {
 
+// Code points of a UTF-16 text, one at a time, for the weight walker of jetweights.h; a lone
+// surrogate stands for itself.
+struct Utf16Source {
+    const QChar* p;
+    const QChar* end;
+    bool next(char32_t& c) {
+        if (p == end) return false;
+        const char16_t u = p->unicode();
+        ++p;
+        if (QChar::isHighSurrogate(u) && p != end && p->isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(u, p->unicode());
+            ++p;
+        } else {
+            c = u;
+        }
+        return true;
+    }
+};
+
 class JetCollation {
 public:
     static int compare(QStringView a, QStringView b);

@@ -1,5 +1,6 @@
 #include "compat/dao/jetsortkey.h"
 
+#include "compat/dao/jetcollation.h"
 #include "compat/dao/jetweights.h"
 
 #include <QStringList>
@@ -9,23 +10,6 @@ namespace dao {
 namespace {
 
 using namespace jetweights;
-
-struct Utf16 {
-    const QChar* p;
-    const QChar* end;
-    bool next(char32_t& c) {
-        if (p == end) return false;
-        const char16_t u = p->unicode();
-        ++p;
-        if (QChar::isHighSurrogate(u) && p != end && p->isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(u, p->unicode());
-            ++p;
-        } else {
-            c = u;
-        }
-        return true;
-    }
-};
 
 void appendWeight(QByteArray& out, uint32_t w) {
     const uint32_t v = w + 1; // zero is the terminator
@@ -52,7 +36,7 @@ QByteArray JetSortKey::of(QStringView text) {
     QByteArray primaries;
     QByteArray markBytes;
     primaries.reserve(text.size() * 3 + 3);
-    WeightWalker<Utf16> walk(Utf16{text.data(), text.data() + text.size()});
+    WeightWalker<Utf16Source> walk(Utf16Source{text.data(), text.data() + text.size()});
     uint32_t primary = 0;
     uint8_t mark = 0;
     while (walk.next(primary, mark)) {

@@ -184,12 +184,6 @@ void VisorUno::Referente(const Variant& Cod, const QString& Nom, int16_t tpo) {
     if (tpo == 0) {
         m_filtro.codigo = Variant();
         PanRef->hide();
-    lbEspera = new QLabel(this);
-    lbEspera->setObjectName(QStringLiteral("lbEspera"));
-    lbEspera->setWordWrap(true);
-    lbEspera->setAutoFillBackground(true);
-    lbEspera->setGeometry(224, 4, 420, 52);
-    lbEspera->hide();
     } else {
         m_filtro.codigo = Cod;
         setWindowTitle(Literal::ObtenerTexto(142) + Utilidades::TextoDe(NombreTipoReferencia(tpo)).toUpper());

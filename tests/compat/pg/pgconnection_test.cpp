@@ -2,7 +2,7 @@
 #include "compat/dao/jetsortkey.h"
 #include "compat/dao/pgconnection.h"
 #include "support/jetstrings.h"
-#include "support/pgcluster.h"
+#include "pgdatabasetest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +27,8 @@ int daoError(Fn fn, QString* description = nullptr) {
 
 } // namespace
 
-// A database of its own on the program's throwaway server, with the layer's functions.
-class PgConnectionTest : public ::testing::Test {
+class PgConnectionTest : public PgDatabaseTest {
 protected:
-    void SetUp() override {
-        PG_CLUSTER_OR_SKIP(cluster);
-        conninfo = cluster->createDatabase(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_FALSE(conninfo.isEmpty());
-        db = dao::PgConnection::open(conninfo);
-        db->installFunctions();
-    }
     qint64 count(const QString& table, dao::PgConnection* c = nullptr) {
         return (c ? c : db.get())->exec("SELECT count(*) FROM " + table).value(0, 0).toLong();
     }
@@ -46,8 +38,6 @@ protected:
         for (int i = 0; i < r.rows(); ++i) out << r.value(i, 0).toLong();
         return out;
     }
-    QString conninfo;
-    std::shared_ptr<dao::PgConnection> db;
 };
 
 TEST_F(PgConnectionTest, AnUnreachableServerOrDatabaseIs3049) {

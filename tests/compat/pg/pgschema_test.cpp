@@ -2,8 +2,8 @@
 #include "compat/dao/pgconnection.h"
 #include "compat/dao/pgschema.h"
 #include "data/plantilla.h"
-#include "support/pgcluster.h"
 #include "support/tempfolder.h"
+#include "pgdatabasetest.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -46,20 +46,11 @@ IndexSchema index(const char* name, const char* fieldName, bool unique, bool pri
 
 } // namespace
 
-class PgSchemaTest : public ::testing::Test {
+class PgSchemaTest : public PgDatabaseTest {
 protected:
-    void SetUp() override {
-        PG_CLUSTER_OR_SKIP(cluster);
-        conninfo = cluster->createDatabase(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_FALSE(conninfo.isEmpty());
-        db = dao::PgConnection::open(conninfo);
-        db->installFunctions();
-    }
     void create(const TableSchema& t) {
         for (const QString& sql : dao::PgSchema::createTable(t)) db->exec(sql);
     }
-    QString conninfo;
-    std::shared_ptr<dao::PgConnection> db;
 };
 
 // The customers' table as the master data has it: the server refuses and numbers as SQLite does.
